@@ -1,0 +1,3 @@
+#include "core/EventManager.h"
+
+std::string_view EventManager::typeName() const { return "EventManager"; }

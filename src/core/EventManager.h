@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+#include "core/LumLevelEvents.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class Destructible;
+class DestructibleCharacter;
+class Pass;
+class BotInput;
+
+// A component without data or behaviour that scopes the race events: EventManager::OnBotWin etc.
+// The references in the events observe level objects and read as none once those are removed.
+class EventManager : public lb::Component {
+ public:
+  std::string_view typeName() const override;
+
+  // A destructible reached its hit threshold (at most once per destructible).
+  struct OnDestructibleDestroyed final : LumLevelEventBase {
+    OnDestructibleDestroyed() = default;
+    explicit OnDestructibleDestroyed(lb::Ref<Destructible> obj) : Obj(std::move(obj)) {}
+    lb::Ref<Destructible> Obj;
+  };
+  struct OnCharacterDestroyed final : LumLevelEventBase {
+    OnCharacterDestroyed() = default;
+    explicit OnCharacterDestroyed(lb::Ref<DestructibleCharacter> destroyed) : character(std::move(destroyed)) {}
+    lb::Ref<DestructibleCharacter> character;
+  };
+  // A pass has just opened.
+  struct OnPassDestroyed final : LumLevelEventBase {
+    OnPassDestroyed() = default;
+    explicit OnPassDestroyed(lb::Ref<Pass> opened) : pass(std::move(opened)) {}
+    lb::Ref<Pass> pass;
+  };
+  // A bot reached the last stage.
+  struct OnBotReachedEnd final : LumLevelEventBase {
+    OnBotReachedEnd() = default;
+    explicit OnBotReachedEnd(lb::Ref<BotInput> racer) : bot(std::move(racer)) {}
+    lb::Ref<BotInput> bot;
+  };
+  struct OnBotWin final : LumLevelEventBase {
+    OnBotWin() = default;
+    explicit OnBotWin(lb::Ref<BotInput> winner) : bot(std::move(winner)) {}
+    lb::Ref<BotInput> bot;
+  };
+  struct OnPlayerReachedEnd final : LumLevelEventBase {};
+  struct OnPlayerWin final : LumLevelEventBase {};
+  struct OnLevelEndEvent final : LumLevelEventBase {};
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Something with an optional display name (empty means none).
+class IKelNamable {
+ public:
+  virtual ~IKelNamable() = default;
+
+  virtual const std::string& Name() const = 0;
+  virtual void SetName(std::string name) = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <type_traits>
+
+#include "core/KelEvents.h"
+#include "platform/rx/MessageBroker.h"
+#include "platform/rx/Observable.h"
+
+// The one bus between the parts of a level, over the process-wide broker (it lives for the whole
+// run; level loads do not touch it). Delivery is by exact class and synchronous: every handler
+// of T has run, in subscription order, when Publish returns.
+//
+// Subscribers own their handles: a component keeps an lb::CompositeDisposable member, adds each
+// handle to it and disposes it when destroyed:
+//   KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([this](const auto&) { ... }).AddTo(disposables);
+class KelMessageBus {
+ public:
+  KelMessageBus() = delete;
+
+  template <class T>
+  static void Publish(const T& evnt) {
+    static_assert(std::is_base_of_v<KelBaseEvent, T>, "bus events derive from KelBaseEvent");
+    static_assert(!std::is_abstract_v<T>, "publish under the event's own class: subscribers match it exactly");
+    lb::MessageBroker::Default().Publish<T>(evnt);
+  }
+
+  // Never completes. Subscribing to a base class is allowed and receives nothing.
+  template <class T>
+  static lb::Observable<T> OnEvent() {
+    static_assert(std::is_base_of_v<KelBaseEvent, T>, "bus events derive from KelBaseEvent");
+    return lb::MessageBroker::Default().Receive<T>();
+  }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/KelLoadedCustomAssetSingletonBase.h"
+
+// Boot data asset; carries nothing yet.
+class LumBootSceneLoader : public KelLoadedCustomAssetSingletonBase<LumBootSceneLoader> {
+ public:
+  static constexpr std::string_view TypeName() { return "LumBootSceneLoader"; }
+};

@@ -1,0 +1,62 @@
+#include "platform/data/BuildList.h"
+
+#include "platform/data/Json.h"
+
+namespace lb {
+
+std::string BuildList::SceneName(std::string_view path) {
+  return std::filesystem::path(path).stem().string();
+}
+
+namespace {
+Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::string& fileName) {
+  if (!parsed) return parsed.problems();
+  const Json& doc = *parsed;
+  if (!doc.is_object()) return Problems(fileName + ": expected an object, got " + DescribeJson(doc));
+
+  Problems problems;
+  BuildList list;
+  auto readNames = [&](const char* key, std::vector<std::string>& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (!it->is_array()) {
+      problems.Add(fileName + ": " + key + ": expected an array of strings, got " + DescribeJson(*it));
+      return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const Json& entry = (*it)[i];
+      if (entry.is_string())
+        out.push_back(entry.get<std::string>());
+      else
+        problems.Add(fileName + ": " + key + "[" + std::to_string(i) + "]: expected a string, got " + DescribeJson(entry));
+    }
+  };
+  for (const auto& [key, value] : doc.items())
+    // "navigation" holds the bake settings, read by the navigation module.
+    if (key != "scenes" && key != "layers" && key != "navigation") problems.Add(fileName + ": unknown key \"" + key + "\"");
+
+  readNames("scenes", list.scenes);
+  std::vector<std::string> layers;
+  readNames("layers", layers);
+  if (layers.size() > static_cast<std::size_t>(LayerTable::kMaxLayers))
+    problems.Add(fileName + ": layers: at most 32 layers fit a mask, got " + std::to_string(layers.size()));
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    for (std::size_t k = 0; k < i; ++k)
+      if (!layers[i].empty() && layers[i] == layers[k])
+        problems.Add(fileName + ": layers: \"" + layers[i] + "\" appears twice");
+  if (!layers.empty()) list.layers = LayerTable(std::move(layers));
+
+  if (!problems.empty()) return problems;
+  return list;
+}
+}  // namespace
+
+Result<BuildList> ReadBuildList(const std::filesystem::path& file) {
+  return ReadBuildListDocument(ReadJsonFile(file), file.string());
+}
+
+Result<BuildList> ParseBuildList(std::string_view text, const std::string& fileName) {
+  return ReadBuildListDocument(ParseJson(text, fileName), fileName);
+}
+
+}  // namespace lb

@@ -1,0 +1,117 @@
+#include "platform/data/FieldIo.h"
+
+#include "platform/data/ComponentRegistry.h"
+
+namespace lb {
+
+const std::string* EnumTable::NameOf(std::int64_t value) const {
+  for (const auto& [name, v] : values)
+    if (v == value) return &name;
+  return nullptr;
+}
+
+std::optional<std::int64_t> EnumTable::ValueOf(std::string_view wanted) const {
+  for (const auto& [name, v] : values)
+    if (name == wanted) return v;
+  return std::nullopt;
+}
+
+std::string EnumTable::ListNames() const {
+  std::string list;
+  for (const auto& entry : values) {
+    if (!list.empty()) list += ", ";
+    list += entry.first;
+  }
+  return list;
+}
+
+// --- FieldReader -----------------------------------------------------------------------------
+
+void FieldReader::SetLocation(const std::string* file, const std::string* objectPath, std::string_view component,
+                              std::string_view field) {
+  file_ = file;
+  objectPath_ = objectPath;
+  component_ = component;
+  field_ = field;
+  indices_.clear();
+}
+
+std::string FieldReader::Where() const {
+  std::string where = file_ ? *file_ : std::string("<content>");
+  if (objectPath_) where += ": object \"" + *objectPath_ + "\"";
+  if (!component_.empty() || !field_.empty()) {
+    where += ": ";
+    where += component_;
+    if (!component_.empty() && !field_.empty()) where += '.';
+    where += field_;
+  }
+  for (std::size_t index : indices_) where += "[" + std::to_string(index) + "]";
+  return where;
+}
+
+void FieldReader::Fail(std::string_view message) {
+  ++failures_;
+  problems_.Add(Where() + ": " + std::string(message));
+}
+
+void FieldReader::AddReference(ReferenceRequest request) {
+  if (!references_) {
+    Fail("references to objects are not possible here");
+    return;
+  }
+  request.owner = owner_;
+  request.baseUp = baseUp_;
+  request.where = Where();
+  if (!bindReferences_) request.bind = nullptr;
+  references_->push_back(std::move(request));
+}
+
+Result<TemplateRef> FieldReader::FindTemplate(std::string_view resourcePath) {
+  if (!content_.assets) return Problems("templates cannot be referenced here");
+  return content_.assets->LoadTemplate(resourcePath);
+}
+
+Result<DataAsset*> FieldReader::FindAsset(std::string_view resourcePath) {
+  if (!content_.assets) return Problems("data assets cannot be referenced here");
+  return content_.assets->LoadAsset(resourcePath);
+}
+
+const EnumTable* FieldReader::FindEnum(std::type_index type) const {
+  return content_.registry ? content_.registry->FindEnum(type) : nullptr;
+}
+
+std::string FieldReader::TypeName(std::type_index type) const {
+  return content_.registry ? content_.registry->NameOf(type) : ComponentRegistry::CppName(type);
+}
+
+const LayerTable& FieldReader::layers() const {
+  static const LayerTable defaults;
+  return content_.layers ? *content_.layers : defaults;
+}
+
+// --- FieldWriter -----------------------------------------------------------------------------
+
+Json FieldWriter::ReferenceTo(const GameObject* target) const {
+  if (!target) return nullptr;
+  std::vector<const std::string*> names;
+  const Transform* t = &target->transform();
+  bool belowBase = false;
+  for (; t; t = t->parent()) {
+    if (t == base_) {
+      belowBase = true;
+      break;
+    }
+    names.push_back(&t->gameObject().name());
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += **it;
+  }
+  if (belowBase && path.empty()) path = ".";
+  return Json{{"ref", path}};
+}
+
+const EnumTable* FieldWriter::FindEnum(std::type_index type) const { return registry_.FindEnum(type); }
+
+}  // namespace lb

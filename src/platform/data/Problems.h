@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cassert>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace lb {
+
+// Everything wrong with a piece of content, one line per problem; each line names the file,
+// the object path and the field it is about.
+class Problems {
+ public:
+  Problems() = default;
+  explicit Problems(std::string line) { Add(std::move(line)); }
+
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  void Append(const Problems& other) { lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end()); }
+
+  bool empty() const { return lines_.empty(); }
+  std::size_t size() const { return lines_.size(); }
+  const std::vector<std::string>& lines() const { return lines_; }
+  // One problem per line.
+  std::string ToString() const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// A value, or the problems that prevented it. Loaders return this instead of throwing.
+template <class T>
+class Result {
+ public:
+  Result(T value) : state_(std::move(value)) {}  // NOLINT: returning a value reads naturally
+  Result(Problems problems) : state_(std::move(problems)) {  // NOLINT: likewise for a failure
+    assert(!std::get<Problems>(state_).empty());
+  }
+
+  bool ok() const { return std::holds_alternative<T>(state_); }
+  explicit operator bool() const { return ok(); }
+
+  T& value() { return std::get<T>(state_); }
+  const T& value() const { return std::get<T>(state_); }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  // Empty on success.
+  const Problems& problems() const {
+    static const Problems none;
+    return ok() ? none : std::get<Problems>(state_);
+  }
+  std::string error() const { return problems().ToString(); }
+
+ private:
+  std::variant<T, Problems> state_;
+};
+
+}  // namespace lb

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+namespace lb {
+
+// Points of the frame loop at which engine services do their work.
+enum class FramePhase {
+  FrameStart,   // input snapshot for the frame
+  SceneLoads,   // completed scene loads: objects created, navigation baked, notifications
+  PhysicsStep,  // once per fixed step, after the physics-step handlers
+  AfterUpdate,  // after the every-frame handlers: routines, agents, tweens, timers, animation
+  EndOfFrame,   // after the after-every-frame handlers: end-of-frame routines
+};
+
+// Order of services inside FramePhase::AfterUpdate (lower first).
+namespace frame_order {
+inline constexpr int kRoutines = 100;
+inline constexpr int kNavigation = 200;
+inline constexpr int kTweens = 300;
+inline constexpr int kTimers = 400;
+inline constexpr int kAnimation = 500;
+}  // namespace frame_order
+
+// An engine service owned by the world, created on first use and gone with the world.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
+// The running engine: scenes and their objects, the frame loop, destruction and the services.
+// One world is current at a time; tests reset it between cases.
+class World {
+ public:
+  static World& Current();
+  // Drops the current world (no quit handlers) and starts an empty one.
+  static void Reset();
+
+  World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  Time& time() { return time_; }
+
+  // --- scenes -------------------------------------------------------------------------------
+  Scene& CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
+  // Destroys every object of the scene now (disable, then destroy handlers) and forgets it.
+  void UnloadScene(Scene& scene);
+  Scene& activeScene() { return *activeScene_; }
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  // Holds the objects kept across single-mode loads.
+  Scene& persistentScene() { return *persistentScene_; }
+  // Loaded scenes in load order, the persistent scene last.
+  const std::vector<Scene*>& loadedScenes() const { return loadedOrder_; }
+  Scene* FindScene(int handle) const;
+
+  // --- objects ------------------------------------------------------------------------------
+  // A new active object without parent in the given scene (the active one by default).
+  GameObject& CreateGameObject(std::string name = "GameObject", Scene* scene = nullptr);
+  // A new object that counts as inactive until Awaken: loaders fill whole hierarchies this way
+  // so that no handler sees a half-built object. Children parented under it wait with it.
+  GameObject& CreateDormantGameObject(std::string name, Scene* scene = nullptr);
+  void Awaken(GameObject& root);
+  // Wakes several roots as one load: all count as active before the first handler runs, so a
+  // creation handler finds objects that come later in the file.
+  void Awaken(const std::vector<GameObject*>& roots);
+
+  // Marks the object at once (disabled, no longer found) and removes it at the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Moves the object's root into the persistent scene.
+  void DontDestroyOnLoad(GameObject& object);
+  // Moves a root object into another loaded scene.
+  void MoveGameObjectToScene(GameObject& object, Scene& scene);
+
+  // The first enabled component of type T on an active object in any loaded scene; with
+  // includeInactive, disabled components and inactive objects count too.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachComponent(includeInactive, [&](Component& c) {
+      if (auto* typed = dynamic_cast<T*>(&c)) {
+        found = typed;
+        return false;
+      }
+      return true;
+    });
+    return found;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    ForEachComponent(includeInactive, [&](Component& c) {
+      if (auto* typed = dynamic_cast<T*>(&c)) out.push_back(typed);
+      return true;
+    });
+  }
+  // Visits the components of objects not destroyed; the visitor returns false to stop.
+  void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+  // An active object by name, in any loaded scene.
+  GameObject* FindGameObject(std::string_view name) const;
+
+  // --- frame loop ---------------------------------------------------------------------------
+  // Runs one frame of the given real duration (seconds).
+  void Step(double unscaledSeconds);
+  void Step(FrameClock& clock) { Step(clock.NextFrameSeconds()); }
+  // Quit handlers to every component, then everything is destroyed.
+  void Quit();
+  bool isQuitting() const { return quitting_; }
+
+  using HookId = std::uint64_t;
+  HookId AddHook(FramePhase phase, int order, std::function<void()> hook);
+  void RemoveHook(HookId id);
+
+  // Told whenever an object stops being active in the hierarchy (deactivated or destroyed),
+  // once per object, before its disable handlers run. Services that tie work to active objects
+  // (routines) listen here.
+  HookId AddDeactivationListener(std::function<void(GameObject&)> listener);
+  void RemoveDeactivationListener(HookId id);
+
+  // --- services -----------------------------------------------------------------------------
+  // One hash look-up; services that are asked often should be kept by their caller.
+  template <class S>
+  S& Service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto created = std::make_unique<S>(*this);
+    S& service = *created;
+    services_.emplace(std::type_index(typeid(S)), std::move(created));
+    serviceOrder_.push_back(std::type_index(typeid(S)));
+    return service;
+  }
+  template <class S>
+  S* FindService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+ private:
+  friend class GameObject;
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    int order;
+    std::shared_ptr<std::function<void()>> run;
+  };
+
+  void RegisterComponent(Component& component) { behaviours_.push_back(&component); }
+  void NotifyDeactivated(GameObject& object);
+  void RunHooks(FramePhase phase);
+  void InsertHook(Hook entry);
+  void RunStarts();
+  void FlushDestroyed();
+  void MarkDestroyed(GameObject& object);
+  void DeliverDestroyHandlers(GameObject& object);
+  void RemoveFromLoaded(Scene& scene);
+  void DestroyEverything();
+
+  Time time_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<Scene*> loadedOrder_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  int nextSceneHandle_ = 1;
+
+  // Every component, in creation order. Destroyed ones leave at the end of the frame; the
+  // loops index it so that components added during a loop are safe.
+  std::vector<Component*> behaviours_;
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+
+  std::vector<Hook> hooks_;
+  std::vector<Hook> addedHooks_;  // added while hooks were running
+  int runningHooks_ = 0;
+  HookId nextHookId_ = 1;
+  std::vector<std::pair<HookId, std::shared_ptr<std::function<void(GameObject&)>>>> deactivationListeners_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<std::type_index> serviceOrder_;  // services go in reverse order of creation
+  bool quitting_ = false;
+};
+
+// Short forms for game code.
+inline void Destroy(GameObject& object) { World::Current().Destroy(object); }
+inline void Destroy(Component& component) { World::Current().Destroy(component); }
+
+}  // namespace lb

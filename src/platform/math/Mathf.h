@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+// Scalar helpers with the behaviour game code expects; all angles are in degrees.
+namespace lb::Mathf {
+
+inline constexpr float PI = 3.14159265358979f;
+inline constexpr float Deg2Rad = PI / 180.0f;
+inline constexpr float Rad2Deg = 180.0f / PI;
+// The smallest positive float (a denormal), not the machine epsilon.
+inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+constexpr float Clamp(float value, float min, float max) {
+  return value < min ? min : (value > max ? max : value);
+}
+constexpr int Clamp(int value, int min, int max) {
+  return value < min ? min : (value > max ? max : value);
+}
+constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+
+// 1 for zero and positive values, -1 for negative ones.
+constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+
+// t is clamped to [0, 1].
+constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+// Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
+constexpr float InverseLerp(float a, float b, float value) {
+  return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
+}
+
+// Steps at most maxDelta towards target without passing it.
+float MoveTowards(float current, float target, float maxDelta);
+
+// Wraps t into [0, length] (length itself only by rounding); 0 when length is not positive.
+float Repeat(float t, float length);
+// Bounces t between 0 and length.
+float PingPong(float t, float length);
+
+// Shortest signed difference target - current, in (-180, 180].
+float DeltaAngle(float current, float target);
+// Lerp along the shortest arc; t is clamped to [0, 1]. The result is not wrapped.
+float LerpAngle(float a, float b, float t);
+
+// True when a and b differ by less than a millionth of the larger magnitude (or by a tiny
+// absolute amount near zero).
+bool Approximately(float a, float b);
+
+// Critically damped spring towards target: approaches it in about smoothTime seconds,
+// with speed capped at maxSpeed (units per second) and no overshoot. currentVelocity carries
+// state between calls. A non-positive deltaTime leaves everything unchanged.
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                 float maxSpeed, float deltaTime);
+
+}  // namespace lb::Mathf

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/math/Vec3.h"
+#include "platform/navigation/NavMeshPath.h"
+
+namespace lb {
+
+// Queries on the current world's navigation mesh. Without a mesh every query fails.
+class NavMesh {
+ public:
+  static constexpr int AllAreas = -1;
+
+  // The mesh point nearest to sourcePosition, no farther than maxDistance (m), on polygons
+  // whose area is in areaMask. False, with hit as NavMeshHit describes a miss, when none.
+  static bool SamplePosition(Vec3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
+  // A path between the mesh points nearest to from and to (searched like an agent's own).
+  // True for a complete or a partial path; path keeps its storage between calls.
+  static bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
+  static bool CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) { return CalculatePath(from, to, AllAreas, path); }
+};
+
+}  // namespace lb

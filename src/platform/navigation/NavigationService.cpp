@@ -1,0 +1,161 @@
+#include "platform/navigation/NavigationService.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/log/Log.h"
+#include "platform/math/Quat.h"
+#include "platform/navigation/BakedNavMesh.h"
+#include "platform/navigation/NavAgentMotion.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBaker.h"
+#include "platform/navigation/NavMeshColliderSource.h"
+#include "platform/navigation/NavQueryScratch.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Transform.h"
+
+namespace lb {
+
+namespace {
+// Moves of an agent's object smaller than this are rounding, not someone else moving it.
+constexpr float kMovedSqr = 1e-6f;  // m²
+// Slower than this, an agent keeps its facing.
+constexpr float kTurnMinSpeedSqr = 1e-4f;  // (m/s)²
+}  // namespace
+
+NavigationService::NavigationService(World& world)
+    : world_(world), scratch_(std::make_unique<NavQueryScratch>()) {
+  agents_.reserve(32);
+  walkHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kNavigation,
+                             [this] { UpdateAgents(world_.time().deltaTime()); });
+}
+
+NavigationService::~NavigationService() {
+  world_.RemoveHook(walkHook_);
+  for (NavMeshAgent* agent : agents_) agent->service_ = nullptr;
+}
+
+int NavigationService::polygonCount() const { return mesh_ ? mesh_->polygonCount() : 0; }
+
+bool NavigationService::Bake(const NavMeshBuildSource& source) {
+  std::string error;
+  mesh_.reset();
+  if (!source.empty()) mesh_ = BakeNavMesh(source, settings_, error);
+  if (!mesh_ && !source.empty()) Log::Error("navigation: the bake failed: {}", error);
+  for (NavMeshAgent* agent : agents_) {
+    PlaceAgent(*agent, true);
+    if (mesh_ && !agent->motion_->placed())
+      Log::Warning("navigation: agent \"{}\" stands too far from the navigation mesh", agent->gameObject().name());
+  }
+  return mesh_ != nullptr;
+}
+
+void NavigationService::ReadSettingsFromBuildFile() {
+  settingsChosen_ = true;
+  const std::filesystem::path file = Resources::Current().contentRoot() / "build.json";
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  auto read = ReadNavMeshBuildSettings(file);
+  if (!read) {
+    for (const auto& line : read.problems().lines()) Log::Error("{}", line);
+    Log::Error("navigation: baking with the default settings");
+    return;
+  }
+  settings_ = *read;
+}
+
+bool NavigationService::BakeLoadedScenes() {
+  if (!settingsChosen_) ReadSettingsFromBuildFile();
+  NavMeshBuildSource source;
+  GatherNavMeshSource(world_, source);
+  return Bake(source);
+}
+
+void NavigationService::Clear() { Bake(NavMeshBuildSource{}); }
+
+void NavigationService::Register(NavMeshAgent& agent) {
+  agent.service_ = this;
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+  PlaceAgent(agent, false);
+}
+
+void NavigationService::Unregister(NavMeshAgent& agent) {
+  std::erase(agents_, &agent);
+  agent.motion_->Unplace();
+  agent.service_ = nullptr;
+}
+
+void NavigationService::PlaceAgent(NavMeshAgent& agent, bool keepDestination) {
+  NavAgentMotion& motion = *agent.motion_;
+  const bool hadPath = motion.hasPath();
+  const Vec3 target = motion.requestedDestination();
+  const Vec3 standing = agent.transform().position();
+  motion.writtenPosition = standing;
+  if (!mesh_) {
+    motion.Unplace();
+    return;
+  }
+  if (!motion.Place(*mesh_, standing - Vec3{0.0f, agent.baseOffset, 0.0f}, *scratch_)) return;
+  if (keepDestination && hadPath) motion.Plan(*mesh_, target, *scratch_);
+}
+
+void NavigationService::UpdateAgents(float deltaTime) {
+  if (!mesh_) return;
+  for (NavMeshAgent* agent : agents_) {
+    NavAgentMotion& motion = *agent->motion_;
+    // Someone else moved the object: the agent goes along, keeping its destination.
+    if ((agent->transform().position() - motion.writtenPosition).sqrMagnitude() > kMovedSqr)
+      PlaceAgent(*agent, true);
+    motion.Walk(*mesh_, *agent, deltaTime, *scratch_);
+  }
+  KeepAgentsApart();
+  for (NavMeshAgent* agent : agents_) {
+    agent->motion_->Measure(*mesh_, *scratch_);
+    WriteTransform(*agent, deltaTime);
+  }
+}
+
+void NavigationService::KeepAgentsApart() {
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent& a = *agents_[i];
+    if (!a.motion_->placed()) continue;
+    for (std::size_t k = i + 1; k < agents_.size(); ++k) {
+      NavMeshAgent& b = *agents_[k];
+      if (!b.motion_->placed()) continue;
+      Vec3 apart = b.motion_->position() - a.motion_->position();
+      if (std::abs(apart.y) >= std::max(a.height, b.height)) continue;
+      apart.y = 0.0f;
+      const float distance = apart.magnitude();
+      const float overlap = std::max(0.0f, a.radius) + std::max(0.0f, b.radius) - distance;
+      if (overlap <= 0.0f) continue;
+      // Agents on the very same spot part along x, the earlier one to the left.
+      const Vec3 direction = distance > 1e-4f ? apart / distance : Vec3::right;
+      a.motion_->Shove(*mesh_, direction * (-0.5f * overlap), *scratch_);
+      b.motion_->Shove(*mesh_, direction * (0.5f * overlap), *scratch_);
+    }
+  }
+}
+
+void NavigationService::WriteTransform(NavMeshAgent& agent, float deltaTime) {
+  NavAgentMotion& motion = *agent.motion_;
+  Transform& transform = agent.transform();
+  if (!motion.placed()) {
+    motion.writtenPosition = transform.position();
+    return;
+  }
+  const Vec3 standing = motion.position() + Vec3{0.0f, agent.baseOffset, 0.0f};
+  if ((transform.position() - standing).sqrMagnitude() > 0.0f) transform.set_position(standing);
+  if (agent.updateRotation) {
+    const Vec3 v = motion.velocity();
+    const Vec3 heading{v.x, 0.0f, v.z};
+    if (heading.sqrMagnitude() > kTurnMinSpeedSqr) {
+      const Quat facing = Quat::LookRotation(heading);
+      const Quat now = transform.rotation();
+      if (!(now == facing))
+        transform.set_rotation(Quat::RotateTowards(now, facing, std::max(0.0f, agent.angularSpeed) * deltaTime));
+    }
+  }
+  motion.writtenPosition = transform.position();
+}
+
+}  // namespace lb

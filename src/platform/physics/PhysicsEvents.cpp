@@ -1,0 +1,138 @@
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+
+// Contact-begin and trigger-enter callbacks, found from Bullet's contact manifolds after a step.
+namespace lb::detail {
+namespace {
+
+// Runs visit on each component of target, re-checking before every call that the object is
+// still there and active: handlers may destroy or deactivate it, or add components.
+template <class F>
+void SendToComponents(const Ref<GameObject>& target, F&& visit) {
+  for (std::size_t k = 0;; ++k) {
+    GameObject* object = target.get();
+    if (!object || object->IsDestroyed() || !object->activeInHierarchy()) return;
+    const auto& components = object->components();
+    if (k >= components.size()) return;
+    Component& component = *components[k];
+    if (!component.IsDestroyed()) visit(component);
+  }
+}
+
+}  // namespace
+
+void PhysicsScene::CollectEvents() {
+  touches_.clear();
+  const float offset = settings_.contactOffset;
+  const int manifolds = dispatcher_.getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+    const btCollisionObject& object0 = *manifold.getBody0();
+    const btCollisionObject& object1 = *manifold.getBody1();
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold.getContactPoint(p);
+      if (point.getDistance() > offset) continue;
+      ColliderRecord* a = Resolve(object0, point.m_index0);
+      ColliderRecord* b = Resolve(object1, point.m_index1);
+      if (!a || !b || a == b) continue;
+      const std::uint64_t idA = a->collider->instanceId();
+      const std::uint64_t idB = b->collider->instanceId();
+      const bool swapped = idB < idA;
+      // Bullet's normal points from object1 towards object0.
+      const Vec3 normal = FromBt(point.m_normalWorldOnB);
+      Touch touch;
+      touch.key = swapped ? PairKey{idB, idA} : PairKey{idA, idB};
+      touch.order = static_cast<std::uint32_t>(touches_.size());
+      touch.first = swapped ? b : a;
+      touch.second = swapped ? a : b;
+      touch.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      touch.normalTowardsFirst = swapped ? -normal : normal;
+      touch.separation = point.getDistance();
+      touches_.push_back(touch);
+    }
+  }
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
+
+  touching_.clear();
+  events_.clear();
+  eventContacts_.clear();
+  for (std::size_t begin = 0; begin < touches_.size();) {
+    std::size_t end = begin + 1;
+    while (end < touches_.size() && touches_[end].key == touches_[begin].key) ++end;
+    const PairKey key = touches_[begin].key;
+    touching_.push_back(key);
+    if (!std::binary_search(wasTouching_.begin(), wasTouching_.end(), key)) {
+      const ColliderRecord* sides[2] = {touches_[begin].first, touches_[begin].second};
+      Event event;
+      event.trigger = sides[0]->trigger || sides[1]->trigger;
+      for (int s = 0; s < 2; ++s) {
+        const ColliderRecord& side = *sides[s];
+        GameObject& own = side.collider->gameObject();
+        Rigidbody* body = side.body ? side.body->rigidbody : nullptr;
+        event.collider[s] = side.collider;
+        event.body[s] = body;
+        event.velocity[s] = side.body ? side.body->velocityBeforeStep : Vec3::zero;
+        event.receivers[s][0] = &own;
+        if (body && &body->gameObject() != &own) event.receivers[s][1] = &body->gameObject();
+      }
+      if (!event.trigger) {
+        event.contactsBegin = eventContacts_.size();
+        event.contactCount = end - begin;
+        for (int s = 0; s < 2; ++s)
+          for (std::size_t k = begin; k < end; ++k) {
+            const Touch& touch = touches_[k];
+            eventContacts_.push_back(ContactPoint{touch.point, s == 0 ? touch.normalTowardsFirst : -touch.normalTowardsFirst,
+                                                  touch.separation, event.collider[s], event.collider[1 - s]});
+          }
+      }
+      events_.push_back(event);
+    }
+    begin = end;
+  }
+  std::swap(touching_, wasTouching_);
+}
+
+void PhysicsScene::DeliverEvents() {
+  // Handlers may destroy, deactivate and add anything: events hold checked handles only, and
+  // nothing here walks Bullet's state while they run.
+  delivering_ = true;
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      if (events_[i].trigger)
+        DeliverTrigger(events_[i], side);
+      else
+        DeliverCollision(events_[i], side);
+    }
+  }
+  delivering_ = false;
+}
+
+void PhysicsScene::DeliverCollision(const Event& event, int side) {
+  const int other = 1 - side;
+  Collision collision;
+  collision.collider = event.collider[other];
+  collision.rigidbody = event.body[other];
+  collision.gameObject = event.receivers[other][1] ? event.receivers[other][1] : event.receivers[other][0];
+  collision.relativeVelocity = event.velocity[other] - event.velocity[side];
+  collision.contacts = std::span<const ContactPoint>(
+      eventContacts_.data() + event.contactsBegin + static_cast<std::size_t>(side) * event.contactCount,
+      event.contactCount);
+  for (const Ref<GameObject>& receiver : event.receivers[side])
+    SendToComponents(receiver, [&](Component& component) { component.OnCollisionEnter(collision); });
+}
+
+void PhysicsScene::DeliverTrigger(const Event& event, int side) {
+  const Ref<Collider>& other = event.collider[1 - side];
+  for (const Ref<GameObject>& receiver : event.receivers[side])
+    SendToComponents(receiver, [&](Component& component) {
+      if (Collider* entering = other.get()) component.OnTriggerEnter(*entering);
+    });
+}
+
+}  // namespace lb::detail

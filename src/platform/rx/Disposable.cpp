@@ -1,0 +1,59 @@
+#include "platform/rx/Disposable.h"
+
+#include <utility>
+
+namespace lb {
+
+Disposable& Disposable::operator=(Disposable&& other) noexcept {
+  if (this != &other) {
+    Dispose();
+    onDispose_ = std::exchange(other.onDispose_, nullptr);
+  }
+  return *this;
+}
+
+void Disposable::Dispose() {
+  // Cleared before the call, so a re-entrant Dispose from inside it does nothing.
+  if (auto onDispose = std::exchange(onDispose_, nullptr)) onDispose();
+}
+
+void Disposable::AddTo(CompositeDisposable& owner) && { owner.Add(std::move(*this)); }
+
+void CompositeDisposable::Add(Disposable handle) {
+  if (disposed_) {
+    handle.Dispose();
+    return;
+  }
+  handles_.push_back(std::move(handle));
+}
+
+void CompositeDisposable::Dispose() {
+  disposed_ = true;
+  DisposeHeld();
+}
+
+void CompositeDisposable::Clear() { DisposeHeld(); }
+
+void CompositeDisposable::DisposeHeld() {
+  // Taken out first: a handle's disposal may add to or clear this composite.
+  std::vector<Disposable> held = std::move(handles_);
+  handles_.clear();
+  for (Disposable& handle : held) handle.Dispose();
+}
+
+void SerialDisposable::Set(Disposable handle) {
+  if (disposed_) {
+    handle.Dispose();
+    return;
+  }
+  Disposable previous = std::exchange(current_, std::move(handle));
+  previous.Dispose();
+}
+
+void SerialDisposable::Dispose() {
+  disposed_ = true;
+  Disposable previous = std::exchange(current_, Disposable());
+  previous.Dispose();
+}
+
+}  // namespace lb

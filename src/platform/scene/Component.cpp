@@ -1,0 +1,23 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace lb {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::set_enabled(bool value) {
+  if (enabled_ == value || dynamic_cast<Transform*>(this)) return;
+  enabled_ = value;
+  if (value) {
+    if (gameObject_->activeInHierarchy() && awoken_ && !receiving_ && !IsDestroyed()) {
+      receiving_ = true;
+      OnEnable();
+    }
+  } else if (receiving_) {
+    receiving_ = false;
+    OnDisable();
+  }
+}
+
+}  // namespace lb

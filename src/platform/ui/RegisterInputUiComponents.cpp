@@ -1,0 +1,73 @@
+#include "platform/ui/RegisterInputUiComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollSnap.h"
+
+namespace lb {
+
+void RegisterInputUiComponents(ComponentRegistry& registry) {
+  registry.RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                                   {"UpperCenter", TextAnchor::UpperCenter},
+                                                   {"UpperRight", TextAnchor::UpperRight},
+                                                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                                                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                                                   {"MiddleRight", TextAnchor::MiddleRight},
+                                                   {"LowerLeft", TextAnchor::LowerLeft},
+                                                   {"LowerCenter", TextAnchor::LowerCenter},
+                                                   {"LowerRight", TextAnchor::LowerRight}});
+  registry.RegisterEnum<AxisOptions>(
+      "AxisOptions",
+      {{"Both", AxisOptions::Both}, {"Horizontal", AxisOptions::Horizontal}, {"Vertical", AxisOptions::Vertical}});
+
+  registry.Register<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+  registry.Register<Canvas>("Canvas")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  registry.Register<Image>("Image").Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
+  registry.Register<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("color", &Text::color)
+      .Field("fontSize", &Text::fontSize)
+      .Field("bold", &Text::bold)
+      .Field("alignment", &Text::alignment)
+      .Field("richText", &Text::richText)
+      .Field("raycastTarget", &Text::raycastTarget);
+  registry.Register<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("raycastTarget", &Button::raycastTarget);
+  registry.Register<Joystick>("Joystick")
+      .Field("backgroundRadius", &Joystick::backgroundRadius)
+      .Field("handleRadius", &Joystick::handleRadius)
+      .Field("deadZone", &Joystick::deadZone)
+      .Field("axisOptions", &Joystick::axisOptions)
+      .Field("keyboardSteering", &Joystick::keyboardSteering)
+      .Field("raycastTarget", &Joystick::raycastTarget)
+      .Field("backgroundColor", &Joystick::backgroundColor)
+      .Field("handleColor", &Joystick::handleColor);
+  registry.Register<ScrollSnap>("ScrollSnap")
+      .Field("spacing", &ScrollSnap::spacing)
+      .Field("snapSpeed", &ScrollSnap::snapSpeed)
+      .Field("raycastTarget", &ScrollSnap::raycastTarget)
+      .Field("content", &ScrollSnap::content);
+  registry.Register<RectMask>("RectMask");
+}
+
+}  // namespace lb

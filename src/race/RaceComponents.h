@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes the race's components and enums known to content files.
+void RegisterRaceComponents(lb::ComponentRegistry& registry);

@@ -1,0 +1,21 @@
+#include "race/ReferenceManager.h"
+
+#include "platform/lifecycle/World.h"
+
+void ReferenceManager::Awake() {
+  for (lb::Scene* scene : lb::World::Current().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
+      std::vector<lb::Ref<lb::Component>> behaviours;
+      for (const auto& component : object->components())
+        if (component.get() != &object->transform() && !component->IsDestroyed())
+          behaviours.emplace_back(component.get());
+      if (!behaviours.empty()) references.emplace(object->instanceId(), std::move(behaviours));
+    }
+  }
+}
+
+void ReferenceManager::OnDestroy() {
+  KelSceneSingletonBase::OnDestroy();
+  references.clear();
+}

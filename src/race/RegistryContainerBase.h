@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/KelSceneSingletonBase.h"
+#include "platform/lifecycle/World.h"
+#include "platform/scene/Ref.h"
+
+// Per-level cache from scene object to its TGet component, so that tests run every frame cost one
+// hash look-up instead of a component search. Entries whose component was destroyed stay and
+// read as none.
+template <class T, class TGet>
+class RegistryContainerBase : public KelSceneSingletonBase<T> {
+ public:
+  // Keyed by instanceId: unique for the run, so a new object never meets a dead one's entry.
+  using RegistryMap = std::unordered_map<std::uint64_t, lb::Ref<TGet>>;
+
+  // The cached component; else the object's own one, cached; else the default. A miss is not
+  // cached, so a component added later is found by the next call.
+  TGet* Get(const lb::GameObject& object) {
+    if (auto entry = registry.find(object.instanceId()); entry != registry.end())
+      return GetObjectValue(object, entry->second);
+    if (TGet* own = object.GetComponent<TGet>()) {
+      registry.emplace(object.instanceId(), own);
+      return own;
+    }
+    return GetDefaultValue();
+  }
+
+  // Caches every active TGet of the loaded scenes; objects looked up earlier keep their entry.
+  void Start() override {
+    std::vector<TGet*> found;
+    lb::World::Current().FindObjectsOfType(found);
+    for (TGet* component : found) registry.try_emplace(component->gameObject().instanceId(), component);
+  }
+
+ protected:
+  RegistryContainerBase() = default;
+
+  // The value for an object that carries no TGet.
+  virtual TGet* GetDefaultValue() = 0;
+  // The value for a registered object; `registered` is its entry, already looked up by Get.
+  virtual TGet* GetObjectValue(const lb::GameObject& object, const lb::Ref<TGet>& registered) = 0;
+
+  // Live and not marked for destruction, else none.
+  static TGet* Live(TGet* component) { return component && !component->IsDestroyed() ? component : nullptr; }
+
+  const RegistryMap& Registry() const { return registry; }
+  void SetRegistry(RegistryMap replacement) { registry = std::move(replacement); }
+
+ private:
+  RegistryMap registry;
+};

@@ -1,0 +1,10 @@
+#include "race/StateContainer.h"
+
+bool StateContainer::IsLocked(const lb::GameObject& object) {
+  const State* state = Live(Get(object));
+  return state && state->Value() == StateEnm::Locked;
+}
+
+State* StateContainer::GetObjectValue(const lb::GameObject& /*object*/, const lb::Ref<State>& registered) {
+  return registered.get();
+}

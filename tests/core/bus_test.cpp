@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "EngineTest.h"
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "core/LumLevelEvents.h"
+#include "platform/rx/Disposable.h"
+#include "platform/rx/MessageBroker.h"
+#include "platform/scene/GameObject.h"
+
+namespace {
+
+using lb::CompositeDisposable;
+using lb::Disposable;
+
+class BusTest : public lb::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    lb::MessageBroker::Reset();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    lb::MessageBroker::Reset();
+  }
+
+  // Records each delivery of T under a name.
+  template <class T>
+  void Record(const std::string& name) {
+    KelMessageBus::OnEvent<T>().Subscribe([this, name](const T&) { deliveries.push_back(name); }).AddTo(subscriptions);
+  }
+
+  std::vector<std::string> deliveries;
+  CompositeDisposable subscriptions;
+};
+
+template <class... Events>
+struct EventList {};
+using LevelAndRaceEvents =
+    EventList<LumLevelEvents::OnLoad, LumLevelEvents::OnUnLoad, LumLevelEvents::OnStart, LumLevelEvents::OnSuccess,
+              LumLevelEvents::OnFail, LumLevelEvents::OnEnd, LumLevelEvents::OnRestart, LumLevelEvents::OnLoadNext,
+              EventManager::OnDestructibleDestroyed, EventManager::OnCharacterDestroyed, EventManager::OnPassDestroyed,
+              EventManager::OnBotReachedEnd, EventManager::OnBotWin, EventManager::OnPlayerReachedEnd,
+              EventManager::OnPlayerWin, EventManager::OnLevelEndEvent>;
+
+template <class... Events>
+void PublishEach(EventList<Events...>) {
+  (KelMessageBus::Publish(Events()), ...);
+}
+
+TEST_F(BusTest, PublishingAnEventWithoutSubscribersDoesNothing) {
+  Record<LumLevelEvents::OnStart>("start");
+  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnEnd()); KelMessageBus::Publish(LumLevelEvents::OnUnLoad()));
+  EXPECT_TRUE(deliveries.empty());
+}
+
+TEST_F(BusTest, SubscribersOfBaseClassesReceiveNothing) {
+  static_assert(std::is_abstract_v<LumLevelEventBase> && std::is_abstract_v<KelScenarioEvent>);
+  Record<LumLevelEventBase>("level base");
+  Record<LumBaseEvent>("framework base");
+  Record<KelBaseEvent>("root");
+  PublishEach(LevelAndRaceEvents());
+  EXPECT_TRUE(deliveries.empty());
+}
+
+TEST_F(BusTest, BotReachingTheEndFirstDeliversTheWholeChainBeforePublishReturns) {
+  // The referee's reaction, then two bots, the fail view and the level end listener.
+  KelMessageBus::OnEvent<EventManager::OnBotReachedEnd>()
+      .Subscribe([this](const EventManager::OnBotReachedEnd& reached) {
+        deliveries.push_back("referee: bot reached end");
+        KelMessageBus::Publish(EventManager::OnBotWin(reached.bot));
+        KelMessageBus::Publish(LumLevelEvents::OnFail());
+      })
+      .AddTo(subscriptions);
+  Record<EventManager::OnBotWin>("bot 1: win or fail");
+  Record<EventManager::OnBotWin>("bot 2: win or fail");
+  Record<LumLevelEvents::OnFail>("fail view: delay");
+  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
+      .Subscribe([this](const LumLevelEvents::OnFail&) {
+        deliveries.push_back("end listener: fail");
+        KelMessageBus::Publish(LumLevelEvents::OnEnd());
+      })
+      .AddTo(subscriptions);
+  Record<LumLevelEvents::OnEnd>("end");
+
+  KelMessageBus::Publish(EventManager::OnBotReachedEnd());
+  deliveries.push_back("stage manager: returned");
+
+  EXPECT_EQ(deliveries, (std::vector<std::string>{"referee: bot reached end", "bot 1: win or fail", "bot 2: win or fail",
+                                                  "fail view: delay", "end listener: fail", "end",
+                                                  "stage manager: returned"}));
+}
+
+// Subscribes when created, as the race components do, and ends its subscriptions when destroyed.
+class StartListener final : public lb::Component {
+ public:
+  int starts = 0;
+  void Awake() override {
+    KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([this](const auto&) { ++starts; }).AddTo(disposables);
+  }
+  void OnDestroy() override { disposables.Dispose(); }
+
+ private:
+  CompositeDisposable disposables;
+};
+
+TEST_F(BusTest, DestroyedComponentNoLongerReceivesEvents) {
+  auto& listener = world().CreateGameObject("listener").AddComponent<StartListener>();
+  lb::Ref<StartListener> handle = &listener;
+  int othersReached = 0;
+  KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { ++othersReached; }).AddTo(subscriptions);
+  KelMessageBus::Publish(LumLevelEvents::OnStart());
+  EXPECT_EQ(listener.starts, 1);
+
+  lb::Destroy(listener);
+  StepFrames(1);
+  ASSERT_FALSE(handle);
+  KelMessageBus::Publish(LumLevelEvents::OnStart());  // would touch freed memory if still subscribed
+  EXPECT_EQ(othersReached, 2);
+}
+
+TEST_F(BusTest, HandlersMaySubscribeAndDisposeDuringAPublication) {
+  Disposable later;
+  Disposable added;
+  KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
+      .Subscribe([&](const auto&) {
+        deliveries.push_back("first");
+        later.Dispose();
+        if (!added.active()) added = KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { deliveries.push_back("added"); });
+      })
+      .AddTo(subscriptions);
+  later = KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { deliveries.push_back("later"); });
+  KelMessageBus::Publish(LumLevelEvents::OnStart());
+  KelMessageBus::Publish(LumLevelEvents::OnStart());
+  EXPECT_EQ(deliveries, (std::vector<std::string>{"first", "first", "added"}));
+}
+
+TEST_F(BusTest, OptionalFieldsAreAbsentUnlessAPublisherSetsThem) {
+  int checked = 0;
+  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
+      .Subscribe([&](const LumLevelEvents::OnSuccess& success) {
+        EXPECT_FALSE(success.ShowViewDelaySeconds.has_value());
+        EXPECT_FALSE(success.EffectsPlayerPosition.has_value());
+        ++checked;
+      })
+      .AddTo(subscriptions);
+  KelMessageBus::Publish(LumLevelEvents::OnSuccess());
+  EXPECT_EQ(checked, 1);
+  EXPECT_FALSE(EventManager::OnBotWin().ShowViewDelaySeconds.has_value());
+  EXPECT_FALSE(KelScenarioSucceededEvent().Position.has_value());
+}
+
+TEST_F(BusTest, PublishingToExistingSubscribersAllocatesNothing) {
+  int reached = 0;
+  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>().Subscribe([&](const auto&) { ++reached; }).AddTo(subscriptions);
+  KelMessageBus::OnEvent<EventManager::OnBotWin>().Subscribe([&](const auto&) { ++reached; }).AddTo(subscriptions);
+  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnSuccess()); KelMessageBus::Publish(EventManager::OnBotWin()));
+  EXPECT_EQ(reached, 2);
+}
+
+}  // namespace

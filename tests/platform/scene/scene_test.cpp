@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineTest.h"
+#include "platform/lifecycle/World.h"
+
+namespace {
+
+using lb::GameObject;
+using lb::Quat;
+using lb::Ref;
+using lb::Vec3;
+
+class Marker : public lb::Component {
+ public:
+  int value = 0;
+};
+class SpecialMarker : public Marker {};
+
+class SceneTest : public lb::testing::EngineTest {};
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST_F(SceneTest, RefReadsAsNoneOnceTheDestroyedObjectIsRemoved) {
+  GameObject& go = world().CreateGameObject("doomed");
+  Ref<Marker> marker = &go.AddComponent<Marker>();
+  Ref<GameObject> object = &go;
+  lb::Destroy(go);
+  // Marked at once, still readable until the end of the frame.
+  EXPECT_TRUE(object);
+  EXPECT_TRUE(object->IsDestroyed());
+  world().Step(1.0 / 60);
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(marker);
+  EXPECT_EQ(marker.get(), nullptr);
+  // A new object may reuse the memory; the old handle must stay none.
+  GameObject& other = world().CreateGameObject("other");
+  other.AddComponent<Marker>();
+  EXPECT_FALSE(marker);
+  EXPECT_FALSE(object);
+}
+
+TEST_F(SceneTest, RefToADestroyedComponentOnALiveObject) {
+  GameObject& go = world().CreateGameObject("keeper");
+  Ref<Marker> marker = &go.AddComponent<Marker>();
+  lb::Destroy(*marker);
+  EXPECT_EQ(go.GetComponent<Marker>(), nullptr);  // gone for look-ups at once
+  world().Step(1.0 / 60);
+  EXPECT_FALSE(marker);
+  EXPECT_EQ(go.components().size(), 1u);  // only the transform is left
+}
+
+TEST_F(SceneTest, FindSeesOnlyEnabledComponentsOnActiveObjectsUnlessAsked) {
+  GameObject& inactive = world().CreateGameObject("inactive");
+  auto& hidden = inactive.AddComponent<Marker>();
+  inactive.SetActive(false);
+  GameObject& active = world().CreateGameObject("active");
+  auto& disabled = active.AddComponent<Marker>();
+  disabled.set_enabled(false);
+
+  EXPECT_EQ(world().FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(world().FindObjectOfType<Marker>(true), &hidden);
+
+  auto& special = world().CreateGameObject("special").AddComponent<SpecialMarker>();
+  EXPECT_EQ(world().FindObjectOfType<Marker>(), &special);  // found through its base type
+  std::vector<Marker*> all;
+  world().FindObjectsOfType(all, true);
+  EXPECT_EQ(all, (std::vector<Marker*>{&hidden, &disabled, &special}));
+
+  lb::Destroy(special.gameObject());
+  EXPECT_EQ(world().FindObjectOfType<Marker>(), nullptr);  // destroyed objects are not found
+}
+
+TEST_F(SceneTest, PersistentObjectsCountAsLoadedAndSurviveUnloads) {
+  lb::Scene& level = world().CreateScene("Level0");
+  world().SetActiveScene(level);
+  GameObject& keeper = world().CreateGameObject("keeper");
+  GameObject& child = world().CreateGameObject("child");
+  child.transform().SetParent(&keeper.transform());
+  child.AddComponent<Marker>();
+  world().CreateGameObject("level object").AddComponent<Marker>();
+  world().DontDestroyOnLoad(child);  // moves the whole root
+
+  Ref<GameObject> keeperRef = &keeper;
+  world().UnloadScene(level);
+  ASSERT_TRUE(keeperRef);
+  EXPECT_EQ(&keeper.scene(), &world().persistentScene());
+  EXPECT_EQ(&child.scene(), &world().persistentScene());
+  EXPECT_EQ(world().FindObjectOfType<Marker>(), child.GetComponent<Marker>());
+}
+
+TEST_F(SceneTest, WorldPoseFollowsTheParentChain) {
+  GameObject& parent = world().CreateGameObject("parent");
+  parent.transform().set_position({10, 0, 0});
+  parent.transform().set_rotation(Quat::Euler(0, 90, 0));
+  parent.transform().set_localScale({2, 2, 2});
+  GameObject& child = world().CreateGameObject("child");
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().set_localPosition({0, 0, 1});
+
+  // Yaw 90 turns local forward to world right; scale 2 doubles the offset.
+  ExpectNear(child.transform().position(), {12, 0, 0});
+  ExpectNear(child.transform().forward(), {1, 0, 0});
+  ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {0, 0, 1});
+
+  // Keeping the world pose on re-parenting.
+  child.transform().SetParent(nullptr, true);
+  ExpectNear(child.transform().position(), {12, 0, 0});
+  ExpectNear(child.transform().localScale(), {2, 2, 2});
+  child.transform().SetParent(&parent.transform(), true);
+  ExpectNear(child.transform().localPosition(), {0, 0, 1});
+}
+
+TEST_F(SceneTest, FindByPathAndChildrenInOrder) {
+  GameObject& root = world().CreateGameObject("Cannon");
+  GameObject& barrel = world().CreateGameObject("Barrel");
+  GameObject& muzzle = world().CreateGameObject("Muzzle");
+  barrel.transform().SetParent(&root.transform());
+  muzzle.transform().SetParent(&barrel.transform());
+  EXPECT_EQ(root.transform().Find("Barrel/Muzzle"), &muzzle.transform());
+  EXPECT_EQ(root.transform().Find("Barrel/Nope"), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<lb::Transform>(), &root.transform());
+  // A parent cannot become a child of its own descendant.
+  root.transform().SetParent(&muzzle.transform());
+  EXPECT_EQ(root.transform().parent(), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
+  GameObject& parent = world().CreateGameObject("parent");
+  GameObject& child = world().CreateGameObject("child");
+  child.transform().SetParent(&parent.transform());
+  Ref<GameObject> childRef = &child;
+  lb::Destroy(parent);
+  EXPECT_FALSE(child.activeInHierarchy());
+  world().Step(1.0 / 60);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(world().activeScene().rootCount(), 0u);
+}
+
+}  // namespace
