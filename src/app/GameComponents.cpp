@@ -1,11 +1,28 @@
 #include "app/GameComponents.h"
 
+#include "analytics/AnalyticsComponents.h"
 #include "core/CoreComponents.h"
+#include "level/LevelFlowComponents.h"
+#include "level/LevelPersistenceComponents.h"
 #include "platform/PlatformComponents.h"
+#include "player/BodyComponents.h"
+#include "player/CannonComponents.h"
+#include "race/DestructionComponents.h"
 #include "race/RaceComponents.h"
+#include "toolkit/ToolkitComponents.h"
+#include "ui/UiComponents.h"
 
+// Lower layers first: derived types name their registered bases.
 void RegisterGameComponents(lb::ComponentRegistry& registry) {
   lb::RegisterPlatformComponents(registry);
   RegisterCoreComponents(registry);
+  RegisterLevelPersistenceComponents(registry);
+  RegisterLevelFlowComponents(registry);
   RegisterRaceComponents(registry);
+  RegisterDestructionComponents(registry);
+  RegisterBodyComponents(registry);
+  RegisterCannonComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterAnalyticsComponents(registry);
+  RegisterToolkitComponents(registry);
 }

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/GameComponents.h"
+#include "app/WindowHost.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
@@ -31,20 +34,50 @@ int main(int argc, char** argv) {
   CLI::App app{"Lanebreaker: a lane-racing game of cannons, walls and rivals"};
   app.set_version_flag("--version", std::string(LB_VERSION));
   std::string assets;
+  std::string dataDir;
   bool check = false;
   app.add_option("--assets", assets, "Content root (build list, scenes, Resources)")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", dataDir, "Folder for preferences, analytics and logs");
   app.add_flag("--check", check, "Load every scene of the build list and report every problem; exit 1 if any");
+  WindowHostOptions window;
+  std::string screenshot;
+  app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
+  app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")->check(CLI::NonNegativeNumber);
+  app.add_flag("!--no-vsync", window.vsync, "Do not wait for the display's refresh");
+  CLI::Option* shot = app.add_option("--screenshot", screenshot, "Render --frames frames, save this PNG and quit");
+  app.add_option("--frames", window.screenshotFrames, "Frames before the --screenshot is taken (default 60)")
+      ->check(CLI::PositiveNumber)
+      ->needs(shot);
   CLI11_PARSE(app, argc, argv);
 
   lb::World& world = lb::World::Current();
   RegisterGameComponents(lb::ComponentRegistry::Current());
   if (!assets.empty()) lb::Resources::Current().SetContentRoot(std::filesystem::path(assets));
 
+  if (!check) {
+    const auto folder = dataDir.empty() ? lb::DataFolder::DefaultPath() : std::optional(std::filesystem::path(dataDir));
+    if (!folder) {
+      std::cerr << "No data folder: set --data-dir, XDG_DATA_HOME or HOME.\n";
+      return 2;
+    }
+    lb::DataFolder::Set(*folder);
+    lb::Prefs();  // load now, so a problem with the stored file shows at start
+  }
+
   int result = 0;
   if (check) {
     result = CheckContent();
   } else {
-    std::cout << "Lanebreaker " << LB_VERSION << ": the race is not playable yet; try --check or --help.\n";
+    // The start scene holds the level flow, which loads the stored level.
+    if (auto boot = lb::SceneManager::Current().LoadScene(0); !boot) {
+      std::cerr << "Cannot load the start scene: " << boot.error() << '\n';
+      world.Quit();
+      return 1;
+    }
+    window.screenshotFile = screenshot;
+    window.dataFolder = *lb::DataFolder::Path();
+    window.onFocusLost = [] { lb::Prefs().OnFocusLost(); };
+    result = RunWindowHost(window);
   }
   world.Quit();
   return result;

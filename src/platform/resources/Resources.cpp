@@ -20,7 +20,12 @@ std::filesystem::path DefaultContentRoot() {
     const auto beside = executable.parent_path() / "assets";
     if (std::filesystem::is_directory(beside, error)) return beside;
   }
-  return std::filesystem::current_path(error) / "assets";
+  const auto here = std::filesystem::current_path(error) / "assets";
+#ifdef LB_SOURCE_ASSETS
+  // A program run from its build folder finds the content of the tree it was built from.
+  if (!std::filesystem::is_directory(here, error)) return LB_SOURCE_ASSETS;
+#endif
+  return here;
 }
 
 std::string StripExtension(std::string_view path) {

@@ -209,8 +209,8 @@ TEST_F(SceneTest, CheckBuildListsTheProblemsOfEveryScene) {
   EXPECT_EQ(world().FindGameObject("Bad"), nullptr);
 }
 
-TEST_F(EngineTest, GameBuildListMayBeEmpty) {
-  Resources::Current().SetContentRoot(std::filesystem::path(__FILE__).parent_path() / "../../../assets");
+TEST_F(EngineTest, BuildListMayBeEmpty) {
+  Resources::Current().SetContentRoot(std::filesystem::path(__FILE__).parent_path() / "empty_fixtures");
   SceneManager& scenes = SceneManager::Current();
   EXPECT_EQ(scenes.sceneCountInBuildSettings(), 0);
   EXPECT_EQ(scenes.GetScenePathByBuildIndex(0), "");

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Registers the analytics facade, the level analytics, the publisher listener and the ads layer
+// for level data.
+void RegisterAnalyticsComponents(lb::ComponentRegistry& registry);

@@ -1,0 +1,68 @@
+#include "analytics/AnalyticsJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/DataFolder.h"
+
+void AnalyticsJournal::SetFolder(std::filesystem::path folder) {
+  folder_ = std::move(folder);
+  failedFolder_.reset();
+}
+
+std::optional<std::filesystem::path> AnalyticsJournal::folder() const {
+  if (folder_) return folder_;
+  return lb::DataFolder::Path();
+}
+
+std::optional<std::filesystem::path> AnalyticsJournal::filePath() const {
+  auto where = folder();
+  if (!where) return std::nullopt;
+  return *where / kFileName;
+}
+
+void AnalyticsJournal::Append(const lb::Json& line) {
+  // Texts come from callers; bytes that are not UTF-8 are replaced rather than thrown over.
+  const std::string text = line.dump(-1, ' ', false, lb::Json::error_handler_t::replace);
+  lb::Log::Info("[analytics] {}", text);
+  auto where = folder();
+  if (!where || where == failedFolder_) return;
+  if (!AppendToFile(*where, text + '\n')) failedFolder_ = *where;
+}
+
+bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const std::string& text) {
+  const std::filesystem::path file = folder / kFileName;
+  auto fail = [&](const char* what, int error) {
+    lb::Log::Warning("[analytics] Cannot {} '{}': {}. Analytics go to the log only.", what, file.string(),
+                     std::strerror(error));
+    return false;
+  };
+  if (!lb::DataFolder::Ensure(folder)) {
+    lb::Log::Warning("[analytics] No folder for '{}'. Analytics go to the log only.", file.string());
+    return false;
+  }
+
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("open", errno);
+  // One write per line keeps lines whole; loop only for the rare short write.
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return fail("append to", error);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::close(fd) != 0) return fail("close", errno);
+  return true;
+}

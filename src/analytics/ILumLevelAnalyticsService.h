@@ -1,0 +1,7 @@
+#pragma once
+
+// The level analytics service. Initialization and naming come with the singleton base.
+class ILumLevelAnalyticsService {
+ public:
+  virtual ~ILumLevelAnalyticsService() = default;
+};

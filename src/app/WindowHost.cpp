@@ -1,0 +1,160 @@
+#include "app/WindowHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/debugdraw/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "platform/render/GameWindow.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMinimizedFps = 20;  // nothing shows, so there is no need to draw fast
+
+// Stops game time while paused and gives the game back the time scale it had.
+class PauseControl {
+ public:
+  bool paused() const { return paused_; }
+  void Pause(lb::Time& time) {
+    if (paused_) return;
+    saved_ = time.timeScale();
+    time.set_timeScale(0);
+    paused_ = true;
+  }
+  void Resume(lb::Time& time) {
+    if (!paused_) return;
+    time.set_timeScale(saved_);
+    paused_ = false;
+  }
+
+ private:
+  bool paused_ = false;
+  double saved_ = 1;
+};
+
+// Sleeps away what is left of each frame's share of a second.
+class FrameLimiter {
+ public:
+  void Wait(int maxFps) {
+    if (maxFps <= 0) {
+      next_ = Clock::time_point{};
+      return;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFps));
+    const auto now = Clock::now();
+    // After a long stall start afresh instead of racing to catch up.
+    if (next_ == Clock::time_point{} || next_ + period < now) next_ = now;
+    next_ += period;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Clock::time_point next_{};
+};
+
+std::filesystem::path NewScreenshotPath(const std::filesystem::path& dataFolder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  const std::filesystem::path folder = dataFolder / "screenshots";
+  std::filesystem::path file = folder / (std::string(stamp) + ".png");
+  std::error_code ignored;
+  for (int n = 2; std::filesystem::exists(file, ignored); ++n)
+    file = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return file;
+}
+
+void SaveRequestedScreenshot(const lb::GameWindow& window, const std::filesystem::path& dataFolder) {
+  if (dataFolder.empty()) {
+    lb::Log::Warning("Screenshot not saved: no data folder");
+    return;
+  }
+  const std::filesystem::path file = NewScreenshotPath(dataFolder);
+  std::string error;
+  if (window.SaveScreenshot(file, error))
+    lb::Log::Info("Screenshot saved to {}", file.string());
+  else
+    lb::Log::Warning("Screenshot not saved: {}", error);
+}
+
+}  // namespace
+
+int RunWindowHost(const WindowHostOptions& options) {
+  const bool screenshotMode = !options.screenshotFile.empty();
+  lb::GameWindowSettings settings;
+  settings.title = options.title;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen;
+  settings.vsync = options.vsync && !screenshotMode;
+  std::string error;
+  std::unique_ptr<lb::GameWindow> window = lb::GameWindow::Open(settings, error);
+  if (!window) {
+    std::cerr << "lanebreaker: cannot open the game window: " << error << '\n';
+    return 1;
+  }
+  lb::Log::Info("Window open: {}", window->description());
+
+  lb::World& world = lb::World::Current();
+  lb::Input::InstallSource<lb::ScriptedInputSource>();
+  PauseControl pause;
+  FrameLimiter limiter;
+  lb::SimulatedClock screenshotClock;  // screenshots come out the same on every machine
+  lb::RenderStats stats;
+  auto last = Clock::now();
+  for (int frame = 1;; ++frame) {
+    lb::HostRequests requests;
+    // Looked up each frame: the game may have put another source in.
+    window->PollEvents(dynamic_cast<lb::ScriptedInputSource*>(lb::Input::system().source()), requests);
+    if (requests.quit) break;
+    if (requests.focusLost && !screenshotMode) {
+      pause.Pause(world.time());
+      if (options.onFocusLost) options.onFocusLost();
+    }
+    if (requests.togglePause) {
+      if (pause.paused())
+        pause.Resume(world.time());
+      else
+        pause.Pause(world.time());
+    }
+    if (requests.resume) pause.Resume(world.time());
+    window->set_paused(pause.paused());
+    if (requests.toggleFullscreen) window->ToggleFullscreen();
+    if (requests.toggleDebug) lb::Debug::SetOverlayVisible(!lb::Debug::isOverlayVisible());
+
+    const auto now = Clock::now();
+    const double wallSeconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+    const double frameSeconds = screenshotMode ? screenshotClock.NextFrameSeconds() : wallSeconds;
+    world.Step(frameSeconds);
+    if (world.isQuitting()) break;
+
+    const lb::FrameOverlay overlay{pause.paused(), stats, static_cast<float>(frameSeconds)};
+    stats = window->Render(world, overlay);
+    stats.frameSeconds = wallSeconds;
+    if (requests.screenshot) SaveRequestedScreenshot(*window, options.dataFolder);
+    if (screenshotMode && frame >= std::max(options.screenshotFrames, 1)) {
+      if (!window->SaveScreenshot(options.screenshotFile, error)) {
+        std::cerr << "lanebreaker: screenshot not written: " << error << '\n';
+        return 1;
+      }
+      return 0;
+    }
+    window->Present();
+    limiter.Wait(window->isMinimized() ? kMinimizedFps : options.maxFps);
+  }
+  return 0;
+}

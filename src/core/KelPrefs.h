@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/KelDateTime.h"
+#include "core/KelEnumNames.h"
+#include "core/KelPrefKey.h"
+#include "core/LumLevelEvents.h"
+#include "platform/log/Log.h"
+
+// The typed facade over the engine's preferences store. Keys are strings or enum members
+// (KelPrefKey). Richer types are stored as integers or text; a stored text a reader cannot
+// parse is logged and reads as the default.
+class KelPrefs {
+ public:
+  KelPrefs() = delete;
+
+  static bool HasKey(KelPrefKey key);
+  static void DeleteKey(KelPrefKey key);
+
+  static std::int32_t GetInt(KelPrefKey key, std::int32_t defaultValue = 0);
+  static void SetInt(KelPrefKey key, std::int32_t value);
+  static float GetFloat(KelPrefKey key, float defaultValue = 0);
+  static void SetFloat(KelPrefKey key, float value);
+  static std::string GetString(KelPrefKey key, std::string_view defaultValue = {});
+  static void SetString(KelPrefKey key, std::string_view value);
+
+  // Stored as the integer 1 or 0; any stored integer but 0 reads as true.
+  static void SetBool(KelPrefKey key, bool value);
+  static bool GetBool(KelPrefKey key, bool defaultValue = false);
+
+  // Stored as KelDateTime::ToRoundTripString().
+  static void SetDateTime(KelPrefKey key, const KelDateTime& value);
+  static KelDateTime GetDateTime(KelPrefKey key, const KelDateTime& defaultValue = {});
+
+  // Stored as [-][d.]hh:mm:ss[.fffffff].
+  static void SetTimeSpan(KelPrefKey key, TimeSpan value);
+  static TimeSpan GetTimeSpan(KelPrefKey key, TimeSpan defaultValue = {});
+
+  // Stored as the value's name ("A, B" for flags, the number for a value without a name).
+  template <KelNamedEnum E>
+  static void SetEnum(KelPrefKey key, E value) {
+    SetString(key, KelEnumToString(value));
+  }
+  template <KelNamedEnum E>
+  static E GetEnum(KelPrefKey key, E defaultValue) {
+    std::string text = GetString(key);
+    if (text.empty()) return defaultValue;
+    if (auto value = KelEnumParse<E>(text)) return *value;
+    WarnUnreadable(key, text, "an enum value");
+    return defaultValue;
+  }
+
+ private:
+  static void WarnUnreadable(const KelPrefKey& key, std::string_view text, std::string_view what);
+};

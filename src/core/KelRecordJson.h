@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/KelRecordFields.h"
+
+template <class T>
+concept KelRecord = std::is_default_constructible_v<T> && requires { T::Fields(); };
+
+// Records as compact JSON: properties in the order of the record's Fields(), no spaces, a
+// missing string as null. Reading matches property names without regard to case (an exact
+// match first), keeps the defaults of missing properties and ignores unknown ones.
+class KelRecordJson {
+ public:
+  // Property types a record may hold.
+  static void Append(std::string& out, std::int32_t value);
+  static void Append(std::string& out, float value);
+  static void Append(std::string& out, bool value);
+  static void Append(std::string& out, const std::string& value);
+  static void Append(std::string& out, const std::optional<std::string>& value);
+  static bool Read(const nlohmann::ordered_json& value, std::int32_t& out);
+  static bool Read(const nlohmann::ordered_json& value, float& out);
+  static bool Read(const nlohmann::ordered_json& value, bool& out);
+  static bool Read(const nlohmann::ordered_json& value, std::string& out);
+  static bool Read(const nlohmann::ordered_json& value, std::optional<std::string>& out);
+
+  template <KelRecord T>
+  static std::string Write(const T& record) {
+    std::string out = "{";
+    std::apply(
+        [&](const auto&... field) {
+          bool first = true;
+          ((AppendName(out, field.name, first), Append(out, record.*(field.member))), ...);
+        },
+        T::Fields());
+    out += '}';
+    return out;
+  }
+
+  enum class Outcome { Record, Absent, Invalid };
+  template <KelRecord T>
+  struct Result {
+    Outcome outcome = Outcome::Absent;
+    T record{};          // with Outcome::Record
+    std::string error;   // with Outcome::Invalid: what is wrong
+  };
+
+  // Empty text and JSON null are an absent record; anything but an object with properties of
+  // the right types is invalid.
+  template <KelRecord T>
+  static Result<T> Read(std::string_view text) {
+    Result<T> result;
+    result.outcome = ForEachProperty(
+        text,
+        [&](std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
+          return ReadProperty(result.record, name, value, error);
+        },
+        result.error);
+    return result;
+  }
+
+ private:
+  using PropertyVisitor = std::function<bool(std::string_view name, const nlohmann::ordered_json& value, std::string& error)>;
+  static Outcome ForEachProperty(std::string_view text, const PropertyVisitor& visit, std::string& error);
+  static void AppendName(std::string& out, std::string_view name, bool& first);
+  static bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+  // Sets the record's property called name; unknown names are ignored.
+  template <class T>
+  static bool ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
+    return std::apply(
+        [&](const auto&... field) {
+          bool exact = ((field.name == name) || ...);
+          bool matched = false;
+          bool ok = true;
+          auto tryField = [&](const auto& candidate) {
+            if (matched) return;
+            if (exact ? candidate.name != name : !EqualsIgnoringCase(candidate.name, name)) return;
+            matched = true;
+            if (!Read(value, record.*(candidate.member))) {
+              ok = false;
+              error = "property '" + std::string(candidate.name) + "' has the wrong type";
+            }
+          };
+          (tryField(field), ...);
+          return ok;
+        },
+        T::Fields());
+  }
+};

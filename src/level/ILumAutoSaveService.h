@@ -1,0 +1,8 @@
+#pragma once
+
+// Saves the persisted records when the application quits. Initialization and naming come with
+// the singleton base.
+class ILumAutoSaveService {
+ public:
+  virtual ~ILumAutoSaveService() = default;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// The user record service. Initialization and naming come with the singleton base.
+class ILumUserInfoService {
+ public:
+  virtual ~ILumUserInfoService() = default;
+  virtual void Save() = 0;
+};

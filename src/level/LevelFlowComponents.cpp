@@ -1,0 +1,10 @@
+#include "level/LevelFlowComponents.h"
+
+#include "level/LumLevelEndEventsListener.h"
+#include "level/LumLevelLoadService.h"
+#include "platform/data/ComponentRegistry.h"
+
+void RegisterLevelFlowComponents(lb::ComponentRegistry& registry) {
+  registry.Register<LumLevelLoadService>("LumLevelLoadService");
+  registry.Register<LumLevelEndEventsListener>("LumLevelEndEventsListener");
+}

@@ -1,0 +1,12 @@
+#include "level/LevelPersistenceComponents.h"
+
+#include "level/LumAutoSaveService.h"
+#include "level/LumLevelInfoService.h"
+#include "level/LumUserInfoService.h"
+#include "platform/data/ComponentRegistry.h"
+
+void RegisterLevelPersistenceComponents(lb::ComponentRegistry& registry) {
+  registry.Register<LumLevelInfoService>("LumLevelInfoService");
+  registry.Register<LumUserInfoService>("LumUserInfoService");
+  registry.Register<LumAutoSaveService>("LumAutoSaveService");
+}

@@ -1,0 +1,14 @@
+#include "level/LumAutoSaveService.h"
+
+void LumAutoSaveService::Construct(LumLevelInfoService* levelInfoService, LumUserInfoService* userInfoService) {
+  levelInfoService_ = levelInfoService;
+  userInfoService_ = userInfoService;
+}
+
+void LumAutoSaveService::Start() { Construct(LumLevelInfoService::Instance(), LumUserInfoService::Instance()); }
+
+void LumAutoSaveService::OnApplicationQuit() {
+  if (levelInfoService_) levelInfoService_->Save();
+  if (userInfoService_) userInfoService_->Save();
+  KelGlobalSingletonBase::OnApplicationQuit();
+}

@@ -1,0 +1,186 @@
+#include "platform/prefs/DurableFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace lb {
+
+namespace {
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+
+std::string Reason(std::string_view what, const std::filesystem::path& path, int error) {
+  return std::string(what) + " '" + path.string() + "': " + std::strerror(error);
+}
+
+// Closes on scope exit; close errors matter only where checked explicitly.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int Close() {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) {
+    error = Reason("cannot open folder", folder, errno);
+    return false;
+  }
+  if (::fsync(fd.get()) != 0) {
+    error = Reason("cannot sync folder", folder, errno);
+    return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: check, then rename (a race only with another writer).
+  std::error_code ignored;
+  if (std::filesystem::exists(to, ignored)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+}  // namespace
+
+DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file, std::size_t maxBytes) {
+  ReadResult result;
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    if (result.status == ReadStatus::Failed) result.error = Reason("cannot open", file, errno);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.status = ReadStatus::Failed;
+    result.error = "'" + file.string() + "' is not a regular file";
+    return result;
+  }
+  if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+    result.status = ReadStatus::Failed;
+    result.error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+    return result;
+  }
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[16 * 1024];
+  for (;;) {
+    ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      result.status = ReadStatus::Failed;
+      result.error = Reason("cannot read", file, errno);
+      return result;
+    }
+    result.bytes.append(buffer, static_cast<std::size_t>(count));
+    if (result.bytes.size() > maxBytes) {
+      result.status = ReadStatus::Failed;
+      result.error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+      return result;
+    }
+  }
+  result.status = ReadStatus::Read;
+  return result;
+}
+
+bool DurableFile::Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+  // One name per process: a writer that dies leaves one stale file, never a shared torn one.
+  std::filesystem::path temporary = file;
+  temporary += std::string(kTemporaryInfix) + std::to_string(::getpid());
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!fd.valid()) {
+    error = Reason("cannot create", temporary, errno);
+    return false;
+  }
+  bool written = WriteAll(fd.get(), bytes);
+  if (!written || ::fsync(fd.get()) != 0 || fd.Close() != 0) {
+    error = Reason(written ? "cannot sync" : "cannot write", temporary, errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    error = Reason("cannot rename over", file, errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return SyncFolder(FolderOf(file), error);
+}
+
+std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file,
+                                                            std::string_view suffix, std::string& error) {
+  constexpr int kMaximumAttempts = 100000;
+  for (int n = 1; n <= kMaximumAttempts; ++n) {
+    std::filesystem::path aside = file;
+    aside += std::string(suffix) + std::to_string(n);
+    if (RenameWithoutReplacing(file, aside)) {
+      if (!SyncFolder(FolderOf(file), error)) return std::nullopt;
+      return aside;
+    }
+    if (errno != EEXIST) {
+      error = Reason("cannot rename", file, errno);
+      return std::nullopt;
+    }
+  }
+  error = "no free name to move '" + file.string() + "' aside";
+  return std::nullopt;
+}
+
+void DurableFile::RemoveStaleTemporaries(const std::filesystem::path& file) {
+  std::string prefix = file.filename().string() + std::string(kTemporaryInfix);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(FolderOf(file), error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    int pid = 0;
+    const char* digits = name.data() + prefix.size();
+    auto [end, parseError] = std::from_chars(digits, name.data() + name.size(), pid);
+    if (parseError != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    // A live process may be writing it right now.
+    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) std::filesystem::remove(entry.path(), error);
+  }
+}
+
+}  // namespace lb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lb {
+
+// Whole-file reads and crash-safe replacement of small files.
+class DurableFile {
+ public:
+  enum class ReadStatus { Read, Missing, Failed };
+  struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+    std::string error;  // why it failed
+  };
+  // Files larger than maxBytes fail to read rather than filling memory.
+  static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
+
+  // Replaces file with bytes so that a crash or power cut at any moment leaves either the old
+  // or the new content: a temporary file in the same folder is written and synced, renamed over
+  // file, and the folder is synced. False, with the reason in error, when any step failed (the
+  // old file then stays as it was).
+  static bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+  // Renames file to "<file><suffix><n>" with n the first number from 1 not yet taken.
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                        std::string_view suffix, std::string& error);
+
+  // Deletes temporary files that Replace left behind in processes that died mid-write.
+  static void RemoveStaleTemporaries(const std::filesystem::path& file);
+};
+
+}  // namespace lb

@@ -1,0 +1,161 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DurableFile.h"
+#include "platform/prefs/PrefsFormat.h"
+
+namespace lb {
+
+namespace {
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+  if (a.index() != b.index()) return false;
+  // Floats by their bits: NaN equals itself, -0 differs from 0.
+  if (const auto* x = std::get_if<float>(&a)) return std::memcmp(x, &std::get<float>(b), sizeof(float)) == 0;
+  return a == b;
+}
+
+}  // namespace
+
+PrefsEntries::const_iterator PrefsStore::Find(std::string_view key) const {
+  // Keys are stored as valid UTF-8, so a key with bad bytes is looked up the way it was stored.
+  if (!PrefsFormat::IsValidUtf8(key)) return entries_.find(PrefsFormat::ToValidUtf8(key));
+  return entries_.find(key);
+}
+
+PrefsStore::PrefsStore(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {
+  if (folder_) file_ = *folder_ / kFileName;
+}
+
+void PrefsStore::Load() {
+  entries_.clear();
+  dirty_ = false;
+  writable_ = true;
+  if (!file_) return;
+  std::string folderError;
+  if (!DataFolder::Ensure(*folder_, folderError)) {
+    // A file there later was never read, so writing over it could lose it.
+    writable_ = false;
+    Log::Error("Preferences: {}; changes will not be saved", folderError);
+    return;
+  }
+  DurableFile::RemoveStaleTemporaries(*file_);
+
+  DurableFile::ReadResult read = DurableFile::Read(*file_, kMaximumFileBytes);
+  if (read.status == DurableFile::ReadStatus::Missing) return;
+  if (read.status == DurableFile::ReadStatus::Failed) {
+    MoveFileAside(read.error);
+    return;
+  }
+  std::string error;
+  std::optional<PrefsDocument> document = PrefsFormat::Read(read.bytes, error);
+  if (!document) {
+    MoveFileAside(error);
+    return;
+  }
+  entries_ = std::move(document->entries);
+  if (!document->badEntries.empty()) {
+    for (const auto& problem : document->badEntries) Log::Warning("Preferences '{}': {}", file_->string(), problem);
+    // The readable entries go on; the original stays aside so the dropped ones are not lost.
+    MoveFileAside(std::to_string(document->badEntries.size()) + " unreadable entries dropped");
+    dirty_ = writable_;
+  }
+}
+
+bool PrefsStore::MoveFileAside(const std::string& why) {
+  std::string error;
+  if (auto aside = DurableFile::MoveAside(*file_, kCorruptSuffix, error)) {
+    Log::Warning("Preferences '{}' could not be read ({}); kept as '{}', {}", file_->string(), why, aside->string(),
+                 entries_.empty() ? "starting from an empty store" : "going on with the readable entries");
+    return true;
+  }
+  // Writing now would destroy the only copy of what was stored.
+  writable_ = false;
+  Log::Error("Preferences '{}' could not be read ({}) nor moved aside ({}); changes will not be saved",
+             file_->string(), why, error);
+  return false;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != entries_.end(); }
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  auto it = Find(key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+  if (entries_.empty()) return;
+  entries_.clear();
+  dirty_ = true;
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  auto it = Find(key);
+  if (it == entries_.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = Find(key);
+  if (it == entries_.end()) return defaultValue;
+  const auto* value = std::get_if<float>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = Find(key);
+  if (it == entries_.end()) return std::string(defaultValue);
+  const auto* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  if (PrefsFormat::IsValidUtf8(value)) {
+    Set(key, std::string(value));
+    return;
+  }
+  Log::Warning("Preferences: value of '{}' is not valid UTF-8; invalid bytes replaced", PrefsFormat::ToValidUtf8(key));
+  Set(key, PrefsFormat::ToValidUtf8(value));
+}
+
+void PrefsStore::Set(std::string_view key, PrefsValue value) {
+  if (!PrefsFormat::IsValidUtf8(key)) {
+    Log::Warning("Preferences: a key is not valid UTF-8; its invalid bytes are replaced");
+    Set(PrefsFormat::ToValidUtf8(key), std::move(value));
+    return;
+  }
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    if (SameValue(it->second, value)) return;
+    it->second = std::move(value);
+  } else {
+    entries_.emplace(std::string(key), std::move(value));
+  }
+  dirty_ = true;
+}
+
+bool PrefsStore::Save() {
+  if (!file_ || !writable_) return false;
+  std::string error;
+  bool written = DataFolder::Ensure(*folder_, error) && DurableFile::Replace(*file_, PrefsFormat::Write(entries_), error);
+  if (!written) {
+    // Once per run of failures: the periodic save would repeat it every few seconds.
+    if (!failedLastWrite_) Log::Error("Preferences '{}' could not be saved: {}", file_->string(), error);
+    failedLastWrite_ = true;
+    return false;
+  }
+  failedLastWrite_ = false;
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace lb

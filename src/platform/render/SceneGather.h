@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/effects/Mesh.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Mat4.h"
+#include "platform/math/Rgba.h"
+#include "platform/math/Vec3.h"
+
+namespace lb {
+
+class LineRenderer;
+class ParticleSystem;
+class Transform;
+class World;
+
+inline constexpr std::size_t kPrimitiveCount = static_cast<std::size_t>(PrimitiveType::Quad) + 1;
+
+// One drawn copy of a primitive: its full model matrix (mesh size included) and colour.
+struct MeshInstance {
+  Mat4 model;
+  Rgba color;
+};
+
+// A run of instances of one primitive drawn with one call.
+struct InstanceBatch {
+  PrimitiveType primitive = PrimitiveType::Box;
+  bool transparent = false;
+  bool mirrored = false;  // negative scale: faces wind the other way
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+// Groups instances by primitive, opaque first, then see-through ones far to near; per-instance
+// colours keep the batch count at most two per primitive however many colours there are.
+class InstanceBatcher {
+ public:
+  InstanceBatcher();
+  void Clear();
+  void Add(PrimitiveType primitive, const Mat4& model, Rgba color);
+  // Lays the instances out batch by batch; see-through ones sorted by depth along viewForward.
+  void Finish(Vec3 viewPosition, Vec3 viewForward);
+
+  std::span<const MeshInstance> instances() const { return instances_; }
+  std::span<const InstanceBatch> batches() const { return batches_; }
+  // World box around the opaque instances; empty() when there are none.
+  const Bounds& opaqueBounds() const { return opaqueBounds_; }
+  bool hasOpaque() const { return hasOpaque_; }
+
+ private:
+  struct Sorted {
+    float depth;
+    MeshInstance instance;
+  };
+  // Indexed by primitive * 2 + mirrored.
+  std::array<std::vector<MeshInstance>, 2 * kPrimitiveCount> opaque_;
+  std::array<std::vector<Sorted>, 2 * kPrimitiveCount> transparent_;
+  std::vector<MeshInstance> instances_;
+  std::vector<InstanceBatch> batches_;
+  Bounds opaqueBounds_;
+  bool hasOpaque_ = false;
+};
+
+// What the renderer draws of the scene this frame, read from the world's enabled components.
+class SceneGather {
+ public:
+  SceneGather();
+  void Collect(const World& world, Vec3 viewPosition, Vec3 viewForward);
+
+  const InstanceBatcher& meshes() const { return meshes_; }
+  std::span<const LineRenderer* const> lines() const { return lines_; }
+  std::span<const ParticleSystem* const> particles() const { return particles_; }
+
+ private:
+  InstanceBatcher meshes_;
+  std::vector<const LineRenderer*> lines_;
+  std::vector<const ParticleSystem*> particles_;
+};
+
+// The transform's full local-to-world matrix, through every parent.
+Mat4 LocalToWorld(const Transform& transform);
+
+// A vertex of unlit geometry: line ribbons and debug lines.
+struct ColorVertex {
+  Vec3 position;
+  Rgba color;
+};
+
+// Flat ribbons along each line, turned to face the viewer, as triangles. Width and colour run
+// from start to end; the material colour tints both ends.
+void BuildLineRibbons(std::span<const LineRenderer* const> lines, Vec3 viewPosition, std::vector<ColorVertex>& out);
+
+// One particle as the renderer draws it: a round sprite.
+struct ParticleInstance {
+  Vec3 position;
+  float size;  // world units across
+  Rgba color;
+};
+
+void CollectParticles(std::span<const ParticleSystem* const> systems, std::vector<ParticleInstance>& out);
+
+}  // namespace lb

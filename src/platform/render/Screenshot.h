@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+// Pixels in rows from the top, four bytes each (red, green, blue, alpha).
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+// Reads the bound framebuffer's colour (the back buffer of a window), fully opaque.
+PixelImage ReadFramebuffer(int width, int height);
+
+// Writes a PNG, making the folders it needs. False, with the reason in error, on failure.
+bool WritePng(const PixelImage& image, const std::filesystem::path& file, std::string& error);
+
+}  // namespace lb

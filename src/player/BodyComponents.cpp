@@ -1,0 +1,20 @@
+#include "player/BodyComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "player/BodyBackpack.h"
+#include "player/BodyController.h"
+#include "player/Controller.h"
+
+void RegisterBodyComponents(lb::ComponentRegistry& registry) {
+  registry.Register<Controller>("Controller");
+  registry.Register<BodyController>("BodyController")
+      .Extends<Controller>()
+      .Field("speed", &BodyController::speed)
+      .Field("rotationSpeed", &BodyController::rotationSpeed);
+  registry.Register<BodyBackpack>("BodyBackpack")
+      .Field("backpackParent", &BodyBackpack::backpackParent)
+      .Field("backpackPosition", &BodyBackpack::backpackPosition)
+      .Field("spacing", &BodyBackpack::spacing)
+      .Field("pickupDistance", &BodyBackpack::pickupDistance)
+      .Field("interactionLayer", &BodyBackpack::interactionLayer);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes the player's body, its backpack and the controller base known to content files.
+void RegisterBodyComponents(lb::ComponentRegistry& registry);

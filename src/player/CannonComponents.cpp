@@ -1,0 +1,19 @@
+#include "player/CannonComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "player/CanonController.h"
+#include "player/DrawTrajectory.h"
+
+void RegisterCannonComponents(lb::ComponentRegistry& registry) {
+  registry.Register<DrawTrajectory>("DrawTrajectory")
+      .Field("lineRenderer", &DrawTrajectory::lineRenderer)
+      .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount);
+  registry.Register<CanonController>("CanonController")
+      .Field("firePoint", &CanonController::firePoint)
+      .Field("characterPosition", &CanonController::characterPosition)
+      .Field("rotationSpeed", &CanonController::rotationSpeed)
+      .Field("fireDelay", &CanonController::fireDelay)
+      .Field("rotationLimit", &CanonController::rotationLimit)
+      .Field("powerRange", &CanonController::powerRange)
+      .Field("poolSize", &CanonController::poolSize);
+}

@@ -1,0 +1,165 @@
+#include "player/CanonController.h"
+
+#include <string>
+
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/resources/Resources.h"
+#include "platform/tween/TweenService.h"
+#include "player/DrawTrajectory.h"
+#include "player/KelRigidbodyExt.h"
+#include "player/MathfUtil.h"
+#include "race/ColorObj.h"
+#include "race/ColorRegistryContainer.h"
+#include "race/ObservableDisableTrigger.h"
+
+namespace {
+
+constexpr std::string_view kBallFolder = "Prefabs/ExplosiveBombs/";
+// Power changes this many times faster than the heading per unit of stick.
+constexpr float kPowerRateFactor = 5.0f;
+
+float ScaledFrameTime() { return lb::World::Current().time().deltaTime(); }
+float TimeSinceLevelLoad() { return lb::World::Current().time().timeSinceLevelLoad(); }
+
+}  // namespace
+
+void CanonController::Awake() {
+  virtualCamera = GetComponentInChildren<lb::VirtualCamera>();
+  drawTrajectory = GetComponent<DrawTrajectory>();
+  LoadBalls();
+  initialRotation = transform().eulerAngles();
+  currentFirePower = (powerRange.x + powerRange.y) * 0.5f;
+  flights.reserve(static_cast<std::size_t>(poolSize > 0 ? poolSize : 0));
+}
+
+void CanonController::LoadBalls() {
+  ColorRegistryContainer* colors = ColorRegistryContainer::Instance();
+  const ColorType* color = colors ? colors->Get(gameObject()) : nullptr;
+  if (!color) {
+    lb::Log::Error("CanonController on '{}': the cannon has no colour, so it has no balls to fire",
+                   gameObject().name());
+    return;
+  }
+  const std::string path = std::string(kBallFolder) + std::string(ToString(color->Value()));
+  auto loaded = lb::Resources::Current().LoadTemplate(path);
+  if (!loaded) {
+    lb::Log::Error("CanonController on '{}': cannot load its balls from \"{}\": {}", gameObject().name(), path,
+                   loaded.error());
+    return;
+  }
+  canonBallPool = std::make_unique<Pool>(*loaded, poolSize);
+}
+
+void CanonController::Update() {
+  if (active && drawTrajectory && firePoint)
+    drawTrajectory->UpdateTrajectory(firePoint->forward() * currentFirePower, 1.0f, firePoint->position());
+
+  if (!canFire && TimeSinceLevelLoad() - canFireTimer < fireDelay) return;
+  canFire = true;
+}
+
+void CanonController::OnDestroy() { flights.clear(); }
+
+void CanonController::Move(lb::Vec3 dir) {
+  RotateToDirectionJoystick(dir);
+  AdjustPower(dir);
+}
+
+void CanonController::Activate() {
+  if (virtualCamera) virtualCamera->set_priority(kOperatedPriority);
+  lb::Tweens().DelayedCall(kHandOverSeconds, [this] { active = true; }).SetTarget(*this);
+}
+
+void CanonController::Deactivate() {
+  active = false;
+  lb::Tweens()
+      .DelayedCall(kHandOverSeconds,
+                   [this] {
+                     if (virtualCamera) virtualCamera->set_priority(kReleasedPriority);
+                     if (drawTrajectory) drawTrajectory->HideLine();
+                   })
+      .SetTarget(*this);
+}
+
+bool CanonController::Fire() {
+  if (!canFire) return false;
+  canFireTimer = TimeSinceLevelLoad();
+  return ShootCanonBall();
+}
+
+void CanonController::Rotate(lb::Vec3 dir) { RotateToDirection(dir); }
+
+void CanonController::AdjustPower(lb::Vec3 dir) {
+  currentFirePower = lb::Mathf::Clamp(currentFirePower + ScaledFrameTime() * (rotationSpeed * dir.y * kPowerRateFactor),
+                                      powerRange.x, powerRange.y);
+}
+
+void CanonController::RotateToDirectionJoystick(lb::Vec3 dir) {
+  transform().Rotate(lb::Vec3{0.0f, rotationSpeed * dir.x * ScaledFrameTime(), 0.0f});
+  ClampHeading();
+}
+
+void CanonController::RotateToDirection(lb::Vec3 dir) {
+  const lb::Quat target = lb::Quat::LookRotation(dir, lb::Vec3::up);
+  transform().set_rotation(lb::Quat::RotateTowards(transform().rotation(), target, rotationSpeed * ScaledFrameTime()));
+  ClampHeading();
+}
+
+void CanonController::ClampHeading() {
+  const float heading = transform().localEulerAngles().y;
+  transform().set_localEulerAngles(lb::Vec3{
+      0.0f, MathfUtil::ClampAngle(heading, initialRotation.y - rotationLimit, initialRotation.y + rotationLimit), 0.0f});
+}
+
+bool CanonController::ShootCanonBall() {
+  canFire = false;
+  if (!canonBallPool) return false;  // reported when the cannon was created
+  lb::GameObject* ball = canonBallPool->GetFromPool();
+  if (!ball) return false;
+
+  lb::Transform& ballTransform = ball->transform();
+  if (firePoint) ballTransform.SetPositionAndRotation(firePoint->position(), firePoint->rotation());
+  ballTransform.set_localScale(lb::Vec3::one * 2.0f * transform().localScale().x);
+
+  if (lb::Rigidbody* body = ball->GetComponent<lb::Rigidbody>()) {
+    KelRigidbodyExt::ResetVelocity(*body);
+    body->set_constraints(lb::RigidbodyConstraints::None);
+    const lb::Vec3 forward = firePoint ? firePoint->forward() : transform().forward();
+    body->AddForce(forward * currentFirePower, lb::ForceMode::Force);
+  }
+  WatchFlight(*ball);
+  return true;
+}
+
+void CanonController::WatchFlight(lb::GameObject& ball) {
+  std::size_t free = flights.size();
+  for (std::size_t i = 0; i < flights.size(); ++i) {
+    if (flights[i].ball.get() == &ball) {
+      flights[i].inFlight = true;
+      return;
+    }
+    if (!flights[i].ball && free == flights.size()) free = i;
+  }
+
+  ObservableDisableTrigger* trigger = ball.GetComponent<ObservableDisableTrigger>();
+  if (!trigger) trigger = &ball.AddComponent<ObservableDisableTrigger>();
+  if (free == flights.size()) flights.emplace_back();
+  BallFlight& flight = flights[free];
+  flight.ball = &ball;
+  flight.inFlight = true;
+  flight.whenDisabled = trigger->WhenDisabledAsObservable().Subscribe([this, free](const lb::Unit&) { OnBallDisabled(free); });
+}
+
+void CanonController::OnBallDisabled(std::size_t index) {
+  BallFlight& flight = flights[index];
+  if (!flight.inFlight) return;  // a deactivation outside a flight, as when the pool takes it back
+  flight.inFlight = false;
+  lb::GameObject* ball = flight.ball.get();
+  if (!ball) return;
+  lb::Tweens().Kill(ball->transform());
+  canonBallPool->AddToPool(ball);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lb {
+class Rigidbody;
+}
+
+// Shortcuts on rigid bodies.
+class KelRigidbodyExt {
+ public:
+  // Stops all motion: linear velocity, then angular velocity, to zero.
+  static void ResetVelocity(lb::Rigidbody& body);
+};

@@ -1,0 +1,70 @@
+#include "race/DestructibleWall.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/TweenService.h"
+
+namespace {
+// Explosion force magnitudes, as integers: [min, max).
+constexpr int kPartialForceMin = 500;
+constexpr int kPartialForceMax = 1000;
+constexpr int kFinalForceMin = 100;
+constexpr int kFinalForceMax = 200;
+
+float HeightOf(const Destructible::Piece& piece) { return piece.transform ? piece.transform->position().y : 0.0f; }
+}  // namespace
+
+void DestructibleWall::OnCreated() {
+  Destructible::OnCreated();
+  collider = GetComponent<lb::Collider>();
+  if (!collider) lb::Log::Error("{} {}: no collider of its own for bombs to hit", typeName(), gameObject().name());
+  // Highest first; among equal heights the later child first (a stable ascending sort, reversed).
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return HeightOf(a) < HeightOf(b); });
+  std::reverse(pieces.begin(), pieces.end());
+}
+
+void DestructibleWall::Destruct(lb::Vec3 position, float radius) {
+  // At least one piece per hit while any is left, even when the share rounds down to 0.
+  int taken = 0;
+  for (Piece& piece : pieces) {
+    if (piece.brokenOff) continue;
+    BreakOff(piece, kPartialForceMin, kPartialForceMax, position, radius, true);
+    if (++taken >= amountOfNeedToDestroyPieces) break;
+  }
+}
+
+void DestructibleWall::DestructAll(lb::Vec3 position, float radius) {
+  for (Piece& piece : pieces)
+    if (!piece.brokenOff) BreakOff(piece, kFinalForceMin, kFinalForceMax, position, radius, false);
+  if (lb::Collider* own = collider.get()) own->set_enabled(false);
+}
+
+void DestructibleWall::BreakOff(Piece& piece, int minForce, int maxForceExclusive, lb::Vec3 position, float radius,
+                                bool destroyWhenShrunk) {
+  piece.brokenOff = true;
+  lb::Transform* target = piece.transform.get();
+  if (!target) return;  // destroyed by other means meanwhile
+  lb::GameObject& object = target->gameObject();
+  lb::Rigidbody* body = object.GetComponent<lb::Rigidbody>();
+  if (!body) body = &object.AddComponent<lb::Rigidbody>();
+  body->set_constraints(lb::RigidbodyConstraints::None);
+  body->AddExplosionForce(static_cast<float>(lb::Random::Range(minForce, maxForceExclusive)), position, radius, 0.0f,
+                          lb::ForceMode::Force);
+
+  target->set_localScale(lb::Vec3::one);
+  lb::Tween shrink = lb::Tweens().Scale(*target, lb::Vec3::zero, kShrinkSeconds).SetDelay(kShrinkDelaySeconds);
+  if (destroyWhenShrunk) shrink.OnComplete([target] { lb::Destroy(target->gameObject()); });
+}
+
+void DestructibleCastle::DestructAll(lb::Vec3 position, float radius) {
+  DestructibleWall::DestructAll(position, radius);
+  KelMessageBus::Publish(EventManager::OnLevelEndEvent());
+}

@@ -1,0 +1,24 @@
+#include "race/DestructionComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "race/Bomb.h"
+#include "race/CollectableBomb.h"
+#include "race/DestructibleCharacter.h"
+#include "race/DestructibleWall.h"
+#include "race/GridSize.h"
+#include "race/StageCanonballSpawner.h"
+
+void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
+  registry.Register<CollectableBomb>("CollectableBomb");
+  registry.Register<StageCanonballSpawner>("StageCanonballSpawner")
+      .Field("offset", &StageCanonballSpawner::offset)
+      .Field("spacing", &StageCanonballSpawner::spacing)
+      .Field("canonBallRespawnTime", &StageCanonballSpawner::canonBallRespawnTime)
+      .Field("canonBallSpawnSize", &StageCanonballSpawner::canonBallSpawnSize);
+  registry.Register<Bomb>("Bomb");
+  registry.Register<Destructible>("Destructible")
+      .Field("amountCanonballsToDestroyThisObject", &Destructible::amountCanonballsToDestroyThisObject);
+  registry.Register<DestructibleWall>("DestructibleWall").Extends<Destructible>();
+  registry.Register<DestructibleCastle>("DestructibleCastle").Extends<DestructibleWall>();
+  registry.Register<DestructibleCharacter>("DestructibleCharacter").Extends<Destructible>();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes the spawner, the bombs and the destructibles known to content files.
+void RegisterDestructionComponents(lb::ComponentRegistry& registry);

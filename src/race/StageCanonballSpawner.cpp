@@ -1,0 +1,164 @@
+#include "race/StageCanonballSpawner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/TweenService.h"
+#include "race/ColorType.h"
+#include "race/ObservableDisableTrigger.h"
+
+namespace {
+
+constexpr double kPopInSeconds = 0.5;
+
+// Every template under a folder of Resources/, in path order; broken files are logged and left out.
+std::vector<lb::TemplateRef> LoadTemplatesIn(std::string_view folder) {
+  namespace fs = std::filesystem;
+  std::vector<lb::TemplateRef> loaded;
+  lb::Resources& resources = lb::Resources::Current();
+  std::string relativeFolder(folder);
+  while (!relativeFolder.empty() && relativeFolder.back() == '/') relativeFolder.pop_back();
+  const fs::path root = resources.resourcesFolder();
+  std::error_code error;
+  if (!fs::is_directory(root / relativeFolder, error)) return loaded;
+
+  std::vector<std::string> paths;
+  for (auto it = fs::recursive_directory_iterator(root / relativeFolder, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+    fs::path relative = fs::relative(it->path(), root, error);
+    if (error) continue;
+    relative.replace_extension();
+    paths.push_back(relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+
+  for (const std::string& path : paths) {
+    auto prefab = resources.LoadTemplate(path);
+    if (prefab)
+      loaded.push_back(*prefab);
+    else
+      lb::Log::Error("{}", prefab.error());
+  }
+  return loaded;
+}
+
+// The colour the template's root ColorType is given, read without making a copy; none without one.
+std::optional<ColorObj> ColourOf(const lb::Template& prefab) {
+  for (const lb::ComponentSpec& component : prefab.root().components) {
+    if (!component.type || component.type->type() != typeid(ColorType)) continue;
+    ColorType scratch;  // stands alone: only its fields are read
+    lb::Problems problems;
+    const lb::ContentContext content = lb::Resources::Current().content();
+    lb::FieldReader reader(content, problems);
+    for (const lb::FieldValue& field : component.fields)
+      if (const lb::FieldBinding* binding = component.type->FindField(field.name))
+        binding->read(scratch, field.value, reader);
+    return scratch.Value();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const Pool* StageCanonballSpawner::PoolOf(ColorObj color) const {
+  for (const ColourPool& entry : canonBallPools)
+    if (entry.first == color) return entry.second.get();
+  return nullptr;
+}
+
+void StageCanonballSpawner::Awake() {
+  BuildGrid();
+  BuildPools();
+}
+
+void StageCanonballSpawner::BuildGrid() {
+  const int columns = std::max(canonBallSpawnSize.x, 0);
+  const int rows = std::max(canonBallSpawnSize.y, 0);
+  // The half extents count points, not spacing: the grid is centred only when spacing is 1.
+  const lb::Vec3 corner = transform().position() + offset - lb::Vec3::right * (static_cast<float>(columns) * 0.5f) -
+                          lb::Vec3::forward * (static_cast<float>(rows) * 0.5f);
+  canonBallSpawnPositions.assign(static_cast<std::size_t>(columns),
+                                 std::vector<lb::Vec3>(static_cast<std::size_t>(rows)));
+  for (int i = 0; i < columns; ++i)
+    for (int j = 0; j < rows; ++j)
+      canonBallSpawnPositions[std::size_t(i)][std::size_t(j)] =
+          corner + lb::Vec3{static_cast<float>(i), 0.0f, static_cast<float>(j)} * spacing;
+}
+
+void StageCanonballSpawner::BuildPools() {
+  collectableBombs = LoadTemplatesIn(kTemplateFolder);
+  // Enough idle copies of every colour to fill the whole grid before the first frame.
+  const int size = std::max(canonBallSpawnSize.x, 0) * std::max(canonBallSpawnSize.y, 0);
+  for (const lb::TemplateRef& prefab : collectableBombs) {
+    const std::optional<ColorObj> color = ColourOf(*prefab);
+    if (!color) {
+      lb::Log::Error("{}: collectable ball template '{}' has no ColorType; it is not spawned", gameObject().name(),
+                     prefab->path());
+      continue;
+    }
+    if (PoolOf(*color)) {
+      lb::Log::Error("{}: collectable ball template '{}' repeats the colour {}; only the first one is spawned",
+                     gameObject().name(), prefab->path(), ToString(*color));
+      continue;
+    }
+    canonBallPools.emplace_back(*color, std::make_unique<Pool>(prefab, size));
+  }
+}
+
+void StageCanonballSpawner::Start() {
+  const int rows = std::max(canonBallSpawnSize.y, 0);
+  for (std::size_t i = 0; i < canonBallSpawnPositions.size(); ++i)
+    for (int j = 0; j < rows; ++j) SpawnAt(static_cast<int>(i) * rows + j);
+}
+
+lb::Vec3 StageCanonballSpawner::PointAt(int point) const {
+  const auto rows = static_cast<int>(canonBallSpawnPositions.empty() ? 0 : canonBallSpawnPositions[0].size());
+  return canonBallSpawnPositions[std::size_t(point / rows)][std::size_t(point % rows)];
+}
+
+void StageCanonballSpawner::SpawnAt(int point) {
+  if (canonBallPools.empty()) {
+    if (!reportedNoPools_)
+      lb::Log::Error("{}: no collectable ball templates under '{}'; nothing to spawn", gameObject().name(),
+                     kTemplateFolder);
+    reportedNoPools_ = true;
+    return;
+  }
+  const int pick = lb::Random::Range(0, static_cast<int>(canonBallPools.size()));
+  lb::GameObject* ball = canonBallPools[std::size_t(pick)].second->GetFromPool();
+  if (!ball) return;
+
+  lb::Transform& ballTransform = ball->transform();
+  lb::Tweens()
+      .Scale(ballTransform, ballTransform.localScale(), kPopInSeconds)
+      .From(lb::Vec3::zero)
+      .SetEase(lb::Ease::OutBack);
+
+  ball->AddComponent<ObservableDisableTrigger>()
+      .WhenDisabledAsObservable()
+      .Subscribe([this, ball, point](const lb::Unit&) { OnBallTaken(*ball, point); })
+      .AddTo(disposables);
+
+  ballTransform.set_position(PointAt(point));
+  spawnedCanonballs.emplace_back(ball);
+}
+
+void StageCanonballSpawner::OnBallTaken(lb::GameObject& ball, int point) {
+  std::erase_if(spawnedCanonballs, [&ball](const lb::Ref<lb::GameObject>& spawned) { return spawned.get() == &ball; });
+  // Linked to the spawner: a respawn due after it is gone does nothing.
+  lb::Tweens()
+      .DelayedCall(
+          canonBallRespawnTime, [this, point] { SpawnAt(point); }, lb::TweenTime::Unscaled)
+      .SetTarget(*this);
+}
+
+void StageCanonballSpawner::OnDestroy() { disposables.Dispose(); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/data/Template.h"
+#include "platform/math/Vec3.h"
+#include "platform/rx/Disposable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "race/ColorObj.h"
+#include "race/GridSize.h"
+#include "race/Pool.h"
+
+// Lays collectable cannonballs of random colours on a grid, one per point, and puts a new ball
+// on a point some time after its ball was taken. One pool per colour template.
+class StageCanonballSpawner : public lb::Component {
+ public:
+  static constexpr std::string_view TypeName() { return "StageCanonballSpawner"; }
+  std::string_view typeName() const override { return TypeName(); }
+
+  // Where the ball templates are, one per colour.
+  static constexpr std::string_view kTemplateFolder = "Prefabs/CollectableBombs/";
+
+  // Level data.
+  lb::Vec3 offset{0.0f, 1.0f, 0.0f};  // world units from the spawner's position to the grid's centre
+  float spacing = 1.0f;               // world units between neighbouring points
+  float canonBallRespawnTime = 1.0f;  // seconds of real time from a pick-up to the new ball
+  GridSize canonBallSpawnSize{4, 4};  // points along world x (x) and world z (y)
+
+  using ColourPool = std::pair<ColorObj, std::unique_ptr<Pool>>;
+
+  // World positions of the grid points, [i][j]; the grid ignores the spawner's rotation.
+  const std::vector<std::vector<lb::Vec3>>& CanonBallSpawnPositions() const { return canonBallSpawnPositions; }
+  // One pool per colour, in template load order.
+  const std::vector<ColourPool>& CanonBallPools() const { return canonBallPools; }
+  const Pool* PoolOf(ColorObj color) const;
+  // The balls lying on the grid now.
+  const std::vector<lb::Ref<lb::GameObject>>& SpawnedCanonballs() const { return spawnedCanonballs; }
+
+  // Recomputes the grid points from the spawner's position and settings.
+  void BuildGrid();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildPools();
+  // Puts a ball of a random colour on the point with the given flat index (i × Y + j).
+  void SpawnAt(int point);
+  void OnBallTaken(lb::GameObject& ball, int point);
+  lb::Vec3 PointAt(int point) const;
+
+  std::vector<std::vector<lb::Vec3>> canonBallSpawnPositions;
+  std::vector<lb::TemplateRef> collectableBombs;
+  std::vector<ColourPool> canonBallPools;  // insertion order decides the random pick
+  std::vector<lb::Ref<lb::GameObject>> spawnedCanonballs;
+  lb::CompositeDisposable disposables;
+  bool reportedNoPools_ = false;
+};

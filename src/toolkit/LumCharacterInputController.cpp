@@ -1,0 +1,18 @@
+#include "toolkit/LumCharacterInputController.h"
+
+#include "platform/lifecycle/World.h"
+
+lb::Joystick* LumCharacterInputController::CurrentJoystick() {
+  if (!joystick) joystick = lb::World::Current().FindObjectOfType<lb::Joystick>();
+  return joystick.get();
+}
+
+float LumCharacterInputController::HorizontalAxisValue() {
+  if (lb::Joystick* stick = CurrentJoystick()) horizontalAxisValue = stick->Horizontal();
+  return horizontalAxisValue;
+}
+
+float LumCharacterInputController::VerticalAxisValue() {
+  if (lb::Joystick* stick = CurrentJoystick()) verticalAxisValue = stick->Vertical();
+  return verticalAxisValue;
+}

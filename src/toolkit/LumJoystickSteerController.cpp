@@ -1,0 +1,12 @@
+#include "toolkit/LumJoystickSteerController.h"
+
+#include "platform/lifecycle/World.h"
+
+void LumJoystickSteerController::Steer() {
+  if (lb::Joystick* stick = CurrentJoystick()) Steer(stick->Horizontal(), stick->Vertical());
+}
+
+lb::Joystick* LumJoystickSteerController::CurrentJoystick() {
+  if (!joystick) joystick = lb::World::Current().FindObjectOfType<lb::Joystick>();
+  return joystick.get();
+}

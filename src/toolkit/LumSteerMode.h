@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Which joystick axes steer a toolkit character.
+enum class LumSteerMode : std::int32_t { AllDirections = 0, Horizontal = 1, Vertical = 2 };

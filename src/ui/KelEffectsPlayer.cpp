@@ -1,0 +1,13 @@
+#include "ui/KelEffectsPlayer.h"
+
+#include "platform/scene/Transform.h"
+
+void KelEffectsPlayer::Play() {
+  if (effects) effects->SetActive(true);
+}
+
+void KelEffectsPlayer::PlayAt(lb::Vec3 position) {
+  if (!effects) return;
+  effects->transform().set_position(position);
+  effects->SetActive(true);
+}

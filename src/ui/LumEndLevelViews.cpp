@@ -1,0 +1,81 @@
+#include "ui/LumEndLevelViews.h"
+
+#include <chrono>
+
+#include "core/KelMessageBus.h"
+#include "platform/lifecycle/World.h"
+#include "platform/rx/FrameObservables.h"
+#include "ui/KelEffectsPlayer.h"
+
+void LumEndLevelViewBase::Start() {
+  RegisterEventHandlers();
+  Hide();
+}
+
+void LumEndLevelViewBase::OnDestroy() { UnRegisterEventHandlers(); }
+
+void LumEndLevelViewBase::RegisterEventHandlers() {
+  if (lb::Button* button = NextButton())
+    nextListener_ = button->onClick().AddScopedListener([this] { HandleOnNextButtonClick(); });
+  if (lb::Button* button = RestartButton())
+    restartListener_ = button->onClick().AddScopedListener([this] { HandleOnRestartButtonClick(); });
+}
+
+void LumEndLevelViewBase::UnRegisterEventHandlers() {
+  Disposables().Dispose();
+  nextListener_.reset();
+  restartListener_.reset();
+}
+
+void LumEndLevelViewBase::ShowWithDelay(std::optional<TimeSpan> delay) {
+  const double seconds =
+      delay ? std::chrono::duration<double>(*delay).count() : static_cast<double>(DefaultShowViewDelaySeconds());
+  lb::Timer(seconds)
+      .Subscribe([this](const lb::Unit&) {
+        // Destroyed this frame: the composite goes only at the end of it.
+        if (!IsDestroyed()) Show();
+      })
+      .AddTo(Disposables());
+}
+
+template <class Event>
+void LumEndLevelViewBase::HideAndPublish() {
+  Hide();
+  KelMessageBus::Publish(Event());
+}
+
+void LumSuccessLevelView::RegisterEventHandlers() {
+  LumEndLevelViewBase::RegisterEventHandlers();
+  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
+      .Subscribe([this](const LumLevelEvents::OnSuccess& ev) { HandleOnSuccessLevelEvent(ev); })
+      .AddTo(Disposables());
+}
+
+void LumSuccessLevelView::HandleOnNextButtonClick() { HideAndPublish<LumLevelEvents::OnLoadNext>(); }
+
+void LumSuccessLevelView::HandleOnRestartButtonClick() { HideAndPublish<LumLevelEvents::OnRestart>(); }
+
+void LumSuccessLevelView::HandleOnSuccessLevelEvent(const LumLevelEvents::OnSuccess& ev) {
+  if (auto* effects = lb::World::Current().FindObjectOfType<KelEffectsPlayer>()) {
+    if (ev.EffectsPlayerPosition)
+      effects->PlayAt(*ev.EffectsPlayerPosition);
+    else
+      effects->Play();
+  }
+  ShowWithDelay(ev.ShowViewDelaySeconds);
+}
+
+void LumFailLevelView::RegisterEventHandlers() {
+  LumEndLevelViewBase::RegisterEventHandlers();
+  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
+      .Subscribe([this](const LumLevelEvents::OnFail& ev) { HandleOnFailLevelEvent(ev); })
+      .AddTo(Disposables());
+}
+
+void LumFailLevelView::HandleOnNextButtonClick() { HideAndPublish<LumLevelEvents::OnLoadNext>(); }
+
+void LumFailLevelView::HandleOnRestartButtonClick() { HideAndPublish<LumLevelEvents::OnRestart>(); }
+
+void LumFailLevelView::HandleOnFailLevelEvent(const LumLevelEvents::OnFail& ev) {
+  ShowWithDelay(ev.ShowViewDelaySeconds);
+}

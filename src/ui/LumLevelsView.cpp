@@ -1,0 +1,55 @@
+#include "ui/LumLevelsView.h"
+
+#include <utility>
+
+#include "platform/log/Log.h"
+#include "platform/routine/RoutineService.h"
+#include "platform/scene/GameObject.h"
+
+void LumLevelsView::Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t levelCount,
+                               OpenLevelHandler onOpenLevel) {
+  SetLevelCount(levelCount);
+  SetUnlockedMaxLevelIndex(unlockedMaxLevelIndex);
+
+  // Opens whatever is centred, locked or not.
+  if (lb::Button* openButton = btnOpenLevel.get()) {
+    openButtonListeners_.push_back(openButton->onClick().AddScopedListener([this, onOpenLevel] {
+      if (onOpenLevel && scrollList) onOpenLevel(scrollList->centeredIndex());
+    }));
+  }
+
+  lb::ScrollSnap* list = scrollList.get();
+  if (!list) {
+    if (LevelCount() > 0)
+      lb::Log::Error("[{0}] No scroll list on '{1}': no level panels made.", typeName(), gameObject().name());
+  } else {
+    for (std::int32_t i = 0; i < LevelCount(); ++i) {
+      LumLevelView* level = AddLevelPanel(*list);
+      if (!level) break;
+      if (onOpenLevel) level->Initialize([onOpenLevel, i] { onOpenLevel(i); });
+      level->SetValue(i);
+      levels_.emplace_back(level);
+      if (i > UnlockedMaxLevelIndex()) level->Lock();
+    }
+  }
+  lb::StartRoutine(*this, CentreOnUnlocked());
+}
+
+LumLevelView* LumLevelsView::AddLevelPanel(lb::ScrollSnap& list) {
+  if (!levelViewTemplate) {
+    lb::Log::Error("[{0}] No level view template on '{1}': no level panels made.", typeName(), gameObject().name());
+    return nullptr;
+  }
+  lb::GameObject* panel = list.AddPanel(levelViewTemplate);
+  if (!panel) return nullptr;  // the list logged why
+  auto* level = panel->GetComponent<LumLevelView>();
+  if (!level)
+    lb::Log::Error("[{0}] Level view template '{1}' has no LumLevelView on its root.", typeName(),
+                   levelViewTemplate->path());
+  return level;
+}
+
+lb::Routine LumLevelsView::CentreOnUnlocked() {
+  co_await lb::WaitForSeconds(kCentreDelaySeconds);
+  if (scrollList) scrollList->ScrollToIndex(UnlockedMaxLevelIndex());
+}

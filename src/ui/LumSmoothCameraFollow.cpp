@@ -1,0 +1,16 @@
+#include "ui/LumSmoothCameraFollow.h"
+
+#include "platform/lifecycle/World.h"
+#include "ui/SmoothFollowStep.h"
+
+void LumSmoothCameraFollow::LateUpdate() {
+  lb::Transform* followed = Target();
+  if (!followed) return;
+  const lb::Vec3 goal = followed->position() + FollowOffset();
+  lb::Transform& self = transform();
+  if (SmoothFollow())
+    self.set_position(
+        SmoothFollowStep(self.position(), goal, velocity, SmoothTime(), lb::World::Current().time().deltaTime()));
+  else
+    self.set_position(goal);
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "EngineTest.h"
+#include "analytics/LumLevelAnalyticsService.h"
+#include "analytics/OrbrakAnalyticsEventsListener.h"
+#include "app/GameComponents.h"
+#include "core/KelSingletons.h"
+#include "level/LumAutoSaveService.h"
+#include "level/LumLevelEndEventsListener.h"
+#include "level/LumLevelInfoService.h"
+#include "level/LumLevelLoadService.h"
+#include "level/LumUserInfoService.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/rx/MessageBroker.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/resources/Resources.h"
+#include "platform/scenes/SceneManager.h"
+
+namespace {
+
+class GameContent : public lb::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    lb::MessageBroker::Reset();
+    KelSingletons::ResetAllForTests();
+    // The player's real preferences stay untouched.
+    dataFolder_ = std::filesystem::temp_directory_path() / ("lanebreaker-content-" + std::to_string(::getpid()));
+    lb::DataFolder::Set(dataFolder_);
+    RegisterGameComponents(lb::ComponentRegistry::Current());
+    lb::Resources::Current().SetContentRoot(std::filesystem::path(LB_SOURCE_DIR) / "assets");
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    lb::MessageBroker::Reset();
+    KelSingletons::ResetAllForTests();
+    lb::DataFolder::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+  }
+  std::filesystem::path dataFolder_;
+};
+
+// What --check reports: every scene of the build list, and what it refers to, reads clean.
+TEST_F(GameContent, EverySceneOfTheBuildListReadsClean) {
+  const lb::Problems problems = lb::SceneManager::Current().CheckBuild();
+  EXPECT_TRUE(problems.empty()) << problems.ToString();
+  EXPECT_GE(lb::SceneManager::Current().sceneCountInBuildSettings(), 1);
+}
+
+TEST_F(GameContent, StartSceneHoldsTheLevelFlowOnOneObjectAndTheCrossLevelServices) {
+  auto boot = lb::SceneManager::Current().LoadScene(0);
+  ASSERT_TRUE(boot) << boot.error();
+  EXPECT_EQ((*boot)->name(), "Boot");
+  lb::GameObject* flow = world().FindGameObject("LevelFlow");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_NE(flow->GetComponent<LumLevelLoadService>(), nullptr);
+  EXPECT_NE(flow->GetComponent<LumLevelEndEventsListener>(), nullptr);
+  EXPECT_NE(world().FindObjectOfType<LumLevelInfoService>(), nullptr);
+  EXPECT_NE(world().FindObjectOfType<LumUserInfoService>(), nullptr);
+  EXPECT_NE(world().FindObjectOfType<LumAutoSaveService>(), nullptr);
+  EXPECT_NE(world().FindObjectOfType<LumLevelAnalyticsService>(), nullptr);
+  EXPECT_NE(world().FindObjectOfType<OrbrakAnalyticsEventsListener>(), nullptr);
+}
+
+}  // namespace

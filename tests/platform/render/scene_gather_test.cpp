@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "EngineTest.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/effects/Material.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/effects/Renderer.h"
+#include "platform/render/SceneGather.h"
+#include "platform/scene/Transform.h"
+
+namespace {
+
+using lb::InstanceBatch;
+using lb::PrimitiveType;
+using lb::Rgba;
+using lb::Vec3;
+
+class SceneGatherTest : public lb::testing::EngineTest {
+ protected:
+  lb::GameObject& Add(PrimitiveType primitive, Vec3 position, Rgba colour, Vec3 scale = Vec3::one) {
+    lb::GameObject& object = world().CreateGameObject("Piece");
+    object.transform().set_position(position);
+    object.transform().set_localScale(scale);
+    object.AddComponent<lb::MeshFilter>().primitive = primitive;
+    object.AddComponent<lb::MeshRenderer>().material().color = colour;
+    return object;
+  }
+  void Collect() { gather.Collect(world(), Vec3::zero, Vec3::forward); }
+
+  lb::SceneGather gather;
+};
+
+TEST_F(SceneGatherTest, OneBatchPerPrimitiveOpaqueFirstThenSeeThroughFarToNear) {
+  Add(PrimitiveType::Box, {0, 0, 1}, Rgba::red);
+  Add(PrimitiveType::Sphere, {0, 0, 2}, Rgba::green);
+  Add(PrimitiveType::Box, {0, 0, 3}, Rgba::blue);
+  Add(PrimitiveType::Box, {0, 0, 4}, Rgba{1, 1, 1, 0.5f});
+  Add(PrimitiveType::Box, {0, 0, 9}, Rgba{0, 0, 0, 0.5f});
+  Add(PrimitiveType::Box, {0, 0, 5}, Rgba::red, {-1, 1, 1});  // mirrored: faces wind the other way
+  Add(PrimitiveType::Box, {0, 0, 6}, Rgba::red, {1, 0, 1});   // flattened: nothing to draw
+  Add(PrimitiveType::Box, {0, 0, 7}, Rgba::red).GetComponent<lb::MeshRenderer>()->set_enabled(false);
+  world().CreateGameObject("No mesh").AddComponent<lb::MeshRenderer>();
+  Collect();
+
+  struct Expected {
+    PrimitiveType primitive;
+    bool transparent;
+    bool mirrored;
+    std::size_t count;
+  };
+  const std::vector<Expected> expected{{PrimitiveType::Box, false, false, 2},
+                                       {PrimitiveType::Box, false, true, 1},
+                                       {PrimitiveType::Sphere, false, false, 1},
+                                       {PrimitiveType::Box, true, false, 2}};
+  const auto batches = gather.meshes().batches();
+  ASSERT_EQ(batches.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(batches[i].primitive, expected[i].primitive) << i;
+    EXPECT_EQ(batches[i].transparent, expected[i].transparent) << i;
+    EXPECT_EQ(batches[i].mirrored, expected[i].mirrored) << i;
+    EXPECT_EQ(batches[i].count, expected[i].count) << i;
+  }
+  const auto instances = gather.meshes().instances();
+  EXPECT_EQ(instances[batches[3].first].color, (Rgba{0, 0, 0, 0.5f})) << "the far one first";
+  EXPECT_EQ(gather.meshes().opaqueBounds().max().z, 5.5f);
+}
+
+TEST_F(SceneGatherTest, ModelMatrixCarriesParentsAndTheMeshSize) {
+  lb::GameObject& parent = world().CreateGameObject("Parent");
+  parent.transform().set_position({10, 0, 0});
+  parent.transform().set_localEulerAngles({0, 90, 0});
+  parent.transform().set_localScale({2, 2, 2});
+  lb::GameObject& child = Add(PrimitiveType::Box, Vec3::zero, Rgba::white);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().set_localPosition({0, 0, 1});
+  child.GetComponent<lb::MeshFilter>()->size = {3, 1, 1};
+  Collect();
+  ASSERT_EQ(gather.meshes().instances().size(), 1u);
+  const lb::Mat4& model = gather.meshes().instances()[0].model;
+  const Vec3 corner{0.5f, 0, 0};  // the unit box's face, stretched by the mesh size
+  EXPECT_EQ(model.MultiplyPoint3x4(corner), child.transform().TransformPoint({1.5f, 0, 0}));
+}
+
+TEST_F(SceneGatherTest, LineRibbonsRunTheirWidthAndTintedColour) {
+  auto& line = world().CreateGameObject("Line").AddComponent<lb::LineRenderer>();
+  const std::array<Vec3, 3> points{Vec3{0, 0, 5}, Vec3{2, 0, 5}, Vec3{4, 0, 5}};
+  line.SetPositions(points);
+  line.startWidth = 1;
+  line.endWidth = 3;
+  line.startColor = Rgba::white;
+  line.endColor = Rgba{0, 0, 0, 1};
+  line.material().color = Rgba{1, 0, 0, 1};
+  Collect();
+  std::vector<lb::ColorVertex> ribbon;
+  lb::BuildLineRibbons(gather.lines(), Vec3::zero, ribbon);
+  ASSERT_EQ(ribbon.size(), 12u);  // two segments of two triangles
+  EXPECT_NEAR(Vec3::Distance(ribbon[0].position, ribbon[1].position), 1.0f, 1e-4f);
+  EXPECT_NEAR(Vec3::Distance(ribbon[8].position, ribbon[11].position), 3.0f, 1e-4f);
+  EXPECT_EQ(ribbon[0].color, (Rgba{1, 0, 0, 1}));
+  EXPECT_EQ(ribbon[8].color, (Rgba{0, 0, 0, 1}));
+}
+
+TEST_F(SceneGatherTest, GatheringEveryFrameAllocatesNothingOnceWarm) {
+  for (int i = 0; i < 300; ++i)
+    Add(i % 2 ? PrimitiveType::Box : PrimitiveType::Sphere, {static_cast<float>(i), 0, 3},
+        Rgba{1, 1, 1, i % 5 ? 1.0f : 0.5f});
+  auto& line = world().CreateGameObject("Line").AddComponent<lb::LineRenderer>();
+  line.set_positionCount(20);
+  world().CreateGameObject("Sparks").AddComponent<lb::ParticleSystem>();
+  StepFrames(1);
+  std::vector<lb::ColorVertex> ribbon;
+  std::vector<lb::ParticleInstance> particles;
+  auto frame = [&] {
+    Collect();
+    lb::BuildLineRibbons(gather.lines(), Vec3::zero, ribbon);
+    lb::CollectParticles(gather.particles(), particles);
+  };
+  frame();
+  EXPECT_EQ(lb::testing::CountAllocations(frame), 0u);
+  EXPECT_FALSE(particles.empty());
+}
+
+}  // namespace

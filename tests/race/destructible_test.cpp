@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DestructionTest.h"
+#include "SceneText.h"
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "platform/animation/Animator.h"
+#include "platform/effects/Material.h"
+#include "platform/effects/Renderer.h"
+#include "platform/physics/Physics.h"
+#include "race/Bomb.h"
+#include "race/CollectableBomb.h"
+#include "race/ColorType.h"
+#include "race/DestructibleCharacter.h"
+#include "race/DestructibleWall.h"
+
+namespace {
+
+using lb::GameObject;
+using lb::Vec3;
+
+constexpr Vec3 kBlast{0.0f, 1.0f, -1.0f};
+constexpr float kRadius = 0.5f;
+
+class DestructibleTest : public DestructionTest {
+ protected:
+  void SetUp() override {
+    DestructionTest::SetUp();
+    events_.clear();
+    KelMessageBus::OnEvent<EventManager::OnDestructibleDestroyed>()
+        .Subscribe([this](const EventManager::OnDestructibleDestroyed& e) {
+          events_.push_back("OnDestructibleDestroyed");
+          destroyed_.push_back(e.Obj);
+        })
+        .AddTo(subscriptions_);
+    KelMessageBus::OnEvent<EventManager::OnLevelEndEvent>()
+        .Subscribe([this](const EventManager::OnLevelEndEvent&) { events_.push_back("OnLevelEndEvent"); })
+        .AddTo(subscriptions_);
+  }
+  void TearDown() override {
+    subscriptions_.Clear();
+    destroyed_.clear();
+    DestructionTest::TearDown();
+  }
+
+  // A wall whose i-th piece (child) stands at heights[i]; pieces get colliders when asked.
+  template <class Wall = DestructibleWall>
+  static Wall& Build(const std::vector<float>& heights, int hits, bool pieceColliders = false) {
+    GameObject& object = world().CreateDormantGameObject("Wall");
+    object.AddComponent<lb::BoxCollider>().set_size({3.0f, 3.0f, 1.0f});
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      GameObject& piece = world().CreateGameObject("Piece" + std::to_string(i));
+      piece.transform().SetParent(&object.transform(), false);
+      piece.transform().set_localPosition({0.0f, heights[i], 0.0f});
+      if (pieceColliders) piece.AddComponent<lb::BoxCollider>();
+    }
+    auto& wall = object.AddComponent<Wall>();
+    wall.amountCanonballsToDestroyThisObject = hits;
+    world().Awaken(object);
+    return wall;
+  }
+  static std::vector<float> RisingHeights(int pieces) {
+    std::vector<float> heights;
+    for (int i = 0; i < pieces; ++i) heights.push_back(0.01f * static_cast<float>(i));
+    return heights;
+  }
+  static bool BrokenOff(const lb::Transform& piece) { return piece.GetComponent<lb::Rigidbody>() != nullptr; }
+
+  std::vector<std::string> events_;
+  std::vector<lb::Ref<Destructible>> destroyed_;
+  lb::CompositeDisposable subscriptions_;
+};
+
+struct HitCase {
+  const char* name;
+  int pieces;
+  int hits;
+  std::vector<int> brokenAfterEachHit;  // one more hit than the wall takes
+};
+
+TEST_F(DestructibleTest, WallLosesItsHighestPiecesPerHitAndFallsAtItsLastHit) {
+  const HitCase cases[] = {
+      {"47 pieces, 10 hits: 4 per hit, the rest at the last", 47, 10, {4, 8, 12, 16, 20, 24, 28, 32, 36, 47, 47}},
+      {"5 pieces, 10 hits: one per hit while any is left", 5, 10, {1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5}},
+      {"one hit is final", 3, 1, {3, 3}},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    DestructibleWall& wall = Build(RisingHeights(c.pieces), c.hits);
+    const auto& children = wall.transform().children();
+    for (std::size_t hit = 0; hit < c.brokenAfterEachHit.size(); ++hit) {
+      wall.DestructRadius(kBlast, kRadius);
+      const bool fallen = static_cast<int>(hit) + 1 >= c.hits;
+      // The highest pieces are the last children here.
+      const int broken = c.brokenAfterEachHit[hit];
+      for (int i = 0; i < c.pieces; ++i)
+        EXPECT_EQ(BrokenOff(*children[std::size_t(i)]), i >= c.pieces - broken) << "hit " << hit + 1 << " piece " << i;
+      EXPECT_EQ(wall.Destroyed(), fallen) << "hit " << hit + 1;
+      EXPECT_EQ(wall.WallCollider()->enabled(), !fallen) << "hit " << hit + 1;
+      EXPECT_EQ(destroyed_.size(), fallen ? 1u : 0u) << "hit " << hit + 1;
+    }
+    ASSERT_EQ(destroyed_.size(), 1u);
+    EXPECT_EQ(destroyed_[0].get(), &wall);
+    EXPECT_EQ(wall.Count(), c.hits);  // hits after the fall are not counted
+  }
+}
+
+TEST_F(DestructibleTest, AmongPiecesOfEqualHeightTheLaterChildGoesFirst) {
+  DestructibleWall& wall = Build({0.0f, 1.0f, 1.0f}, 3);
+  const auto& children = wall.transform().children();
+  wall.DestructRadius(kBlast, kRadius);
+  EXPECT_TRUE(BrokenOff(*children[2]));
+  EXPECT_FALSE(BrokenOff(*children[1]));
+  wall.DestructRadius(kBlast, kRadius);
+  EXPECT_TRUE(BrokenOff(*children[1]));
+  EXPECT_FALSE(BrokenOff(*children[0]));
+}
+
+TEST_F(DestructibleTest, PiecesLoseTheirCollidersAndTheWallKeepsItsOwn) {
+  DestructibleWall& wall = Build(RisingHeights(3), 10, true);
+  EXPECT_EQ(wall.AmountOfNeedToDestroyPieces(), 0);
+  for (lb::Transform* piece : wall.transform().children()) EXPECT_EQ(piece->GetComponent<lb::Collider>(), nullptr);
+  ASSERT_NE(wall.WallCollider(), nullptr);
+  EXPECT_TRUE(wall.WallCollider()->enabled());
+}
+
+TEST_F(DestructibleTest, BrokenPiecesFlyFromTheBlastAndShrinkAway) {
+  DestructibleWall& wall = Build({0.0f, 0.5f, 1.0f, 1.5f}, 2);
+  const auto& children = wall.transform().children();
+  for (lb::Transform* piece : children) piece->set_localScale({0.5f, 0.5f, 0.5f});
+  const lb::Ref<lb::Transform> top = children[3];
+  const lb::Ref<lb::Transform> bottom = children[0];
+
+  wall.DestructRadius({-1.0f, 1.25f, 0.0f}, 5.0f);  // blast to the left of the top two
+  ASSERT_TRUE(BrokenOff(*top));
+  EXPECT_EQ(top->GetComponent<lb::Rigidbody>()->constraints(), lb::RigidbodyConstraints::None);
+  EXPECT_EQ(top->localScale(), Vec3::one);
+  StepSeconds(0.05);
+  EXPECT_GT(top->GetComponent<lb::Rigidbody>()->velocity().x, 1.0f);
+
+  StepSeconds(0.5);
+  ASSERT_TRUE(top);
+  EXPECT_LT(top->localScale().x, 1.0f);  // shrinking after its half-second delay
+  StepSeconds(0.25);
+  EXPECT_FALSE(top);  // a piece broken off before the last hit is removed once shrunk
+
+  wall.DestructRadius(kBlast, kRadius);
+  ASSERT_TRUE(BrokenOff(*bottom));
+  StepSeconds(1.0);
+  ASSERT_TRUE(bottom);  // the last hit's pieces stay, shrunk to nothing
+  EXPECT_EQ(bottom->localScale(), Vec3::zero);
+}
+
+TEST_F(DestructibleTest, CastleEndsTheLevelBeforeAnnouncingItsFall) {
+  DestructibleCastle& castle = Build<DestructibleCastle>(RisingHeights(6), 2);
+  castle.DestructRadius(kBlast, kRadius);
+  EXPECT_TRUE(events_.empty());
+  castle.DestructRadius(kBlast, kRadius);
+  castle.DestructRadius(kBlast, kRadius);
+  EXPECT_EQ(events_, (std::vector<std::string>{"OnLevelEndEvent", "OnDestructibleDestroyed"}));
+  ASSERT_EQ(destroyed_.size(), 1u);
+  EXPECT_EQ(destroyed_[0].get(), &castle);
+  EXPECT_FALSE(castle.WallCollider()->enabled());
+}
+
+class GuardTest : public DestructibleTest {
+ protected:
+  // Two guards from the game's template; the first one takes `hits` hits.
+  void LoadGuards(int hits) {
+    const std::string scene = R"({"objects": [
+      {"template": "Prefabs/Guards/Blue", "name": "Guard",
+       "overrides": {"": {"DestructibleCharacter": {"amountCanonballsToDestroyThisObject": )" +
+                              std::to_string(hits) + R"(}}}},
+      {"template": "Prefabs/Guards/Blue", "name": "Other", "position": [3, 0, 0]}]})";
+    auto roots = lb::testing::LoadSceneText(scene);
+    ASSERT_TRUE(roots) << roots.error();
+    guard_ = (*roots)[0]->GetComponent<DestructibleCharacter>();
+    other_ = (*roots)[1]->GetComponent<DestructibleCharacter>();
+    animator_ = (*roots)[0]->GetComponent<lb::Animator>();
+    ASSERT_TRUE(guard_ && other_ && animator_);
+    StepFrames(1);
+  }
+  bool InHitReaction() const {
+    return animator_->GetCurrentAnimatorStateInfo(0).IsName(DestructibleCharacter::kHitReactionState);
+  }
+
+  lb::Ref<DestructibleCharacter> guard_;
+  lb::Ref<DestructibleCharacter> other_;
+  lb::Ref<lb::Animator> animator_;
+};
+
+TEST_F(GuardTest, TurnsRedderWithEachHitAndFlinchesUnlessAlreadyFlinching) {
+  LoadGuards(10);
+  for (int hit = 1; hit <= 4; ++hit) {
+    guard_->DestructRadius(kBlast, kRadius);
+    EXPECT_TRUE(animator_->GetBool("Hit")) << "hit " << hit;
+    StepSeconds(1.0);  // the reaction is over
+    EXPECT_FALSE(InHitReaction());
+  }
+  guard_->DestructRadius(kBlast, kRadius);
+  StepFrames(2);
+  ASSERT_TRUE(InHitReaction());
+  EXPECT_EQ(guard_->CharacterMaterial()->color, (lb::Rgba{1.0f, 0.5f, 0.5f, 1.0f}));
+
+  guard_->DestructRadius(kBlast, kRadius);  // lands during the reaction
+  EXPECT_FALSE(animator_->GetBool("Hit"));
+  EXPECT_EQ(guard_->CharacterMaterial()->color, (lb::Rgba{1.0f, 0.4f, 0.4f, 1.0f}));
+  EXPECT_FALSE(guard_->Destroyed());
+
+  // The colour belongs to this guard alone.
+  EXPECT_EQ(other_->CharacterMaterial()->color, lb::Rgba::white);
+  EXPECT_EQ(lb::Resources::Current().Load<lb::Material>("Materials/Guard")->color, lb::Rgba::white);
+}
+
+TEST_F(GuardTest, LastHitKillsTheGuardWhichLeavesTheLevelTwoSecondsLater) {
+  LoadGuards(3);
+  const lb::Ref<GameObject> body = &guard_->gameObject();
+  for (int hit = 0; hit < 3; ++hit) guard_->DestructRadius(kBlast, kRadius);
+
+  EXPECT_EQ(guard_->CharacterMaterial()->color, lb::Rgba::red);
+  EXPECT_TRUE(animator_->GetBool("Death"));
+  EXPECT_FALSE(body->GetComponent<lb::Collider>()->enabled());
+  ASSERT_EQ(destroyed_.size(), 1u);
+  EXPECT_EQ(destroyed_[0].get(), guard_.get());
+
+  StepFrames(1);
+  EXPECT_TRUE(animator_->GetCurrentAnimatorStateInfo(0).IsName("Death"));
+  StepSeconds(1.85);
+  EXPECT_TRUE(body);
+  StepSeconds(0.3);
+  EXPECT_FALSE(body);
+  EXPECT_TRUE(other_);
+}
+
+TEST_F(DestructionTest, GameTemplatesCarryWhatTheirBehaviourNeeds) {
+  auto colourOf = [](const GameObject& object) {
+    const ColorType* colour = object.GetComponent<ColorType>();
+    return colour ? std::optional<ColorObj>(colour->Value()) : std::nullopt;
+  };
+  for (const ColorObj c : {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple, ColorObj::None}) {
+    const std::string name(ToString(c));
+    SCOPED_TRACE(name);
+    GameObject& bomb = Spawn("Prefabs/ExplosiveBombs/" + name);
+    EXPECT_EQ(colourOf(bomb), c);
+    ASSERT_NE(bomb.GetComponent<Bomb>(), nullptr);
+    EXPECT_NE(bomb.GetComponent<Bomb>()->ExplosionParticle(), nullptr);
+    EXPECT_NE(bomb.GetComponent<lb::Rigidbody>(), nullptr);
+    EXPECT_NE(bomb.GetComponent<lb::SphereCollider>(), nullptr);
+    if (c == ColorObj::None) continue;  // no ball lies on the ground without a racer's colour
+
+    GameObject& ball = Spawn("Prefabs/CollectableBombs/" + name);
+    EXPECT_EQ(colourOf(ball), c);
+    EXPECT_NE(ball.GetComponent<CollectableBomb>(), nullptr);
+    ASSERT_NE(ball.GetComponent<lb::SphereCollider>(), nullptr);
+    EXPECT_TRUE(ball.GetComponent<lb::SphereCollider>()->isTrigger());  // racers walk through balls
+
+    GameObject& wall = Spawn("Prefabs/Walls/" + name);
+    EXPECT_EQ(colourOf(wall), c);
+    ASSERT_NE(wall.GetComponent<DestructibleWall>(), nullptr);
+    EXPECT_EQ(wall.GetComponent<DestructibleWall>()->Pieces().size(), 20u);
+    EXPECT_NE(wall.GetComponent<DestructibleWall>()->WallCollider(), nullptr);
+
+    GameObject& guard = Spawn("Prefabs/Guards/" + name);
+    EXPECT_EQ(colourOf(guard), c);
+    ASSERT_NE(guard.GetComponent<DestructibleCharacter>(), nullptr);
+    EXPECT_EQ(guard.GetComponent<DestructibleCharacter>()->CharacterMaterial()->color, lb::Rgba::white);
+    EXPECT_NE(guard.GetComponent<lb::Animator>(), nullptr);
+  }
+  GameObject& castle = Spawn("Prefabs/Castle");
+  EXPECT_EQ(colourOf(castle), std::nullopt);  // every racer's bombs break it
+  ASSERT_NE(castle.GetComponent<DestructibleCastle>(), nullptr);
+  EXPECT_EQ(castle.GetComponent<DestructibleCastle>()->Pieces().size(), 36u);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DestructionTest.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "race/CollectableBomb.h"
+#include "race/ColorType.h"
+#include "race/StageCanonballSpawner.h"
+
+namespace {
+
+using lb::GameObject;
+using lb::Vec3;
+
+struct SpawnerSettings {
+  GridSize size{4, 4};
+  float spacing = 1.0f;
+  Vec3 offset{0.0f, 1.0f, 0.0f};
+  Vec3 position{};
+  Vec3 rotation{};
+};
+
+class SpawnerTest : public DestructionTest {
+ protected:
+  static StageCanonballSpawner& MakeSpawner(const SpawnerSettings& settings = {}) {
+    GameObject& object = world().CreateDormantGameObject("Spawner");
+    object.transform().set_position(settings.position);
+    object.transform().set_eulerAngles(settings.rotation);
+    auto& spawner = object.AddComponent<StageCanonballSpawner>();
+    spawner.canonBallSpawnSize = settings.size;
+    spawner.spacing = settings.spacing;
+    spawner.offset = settings.offset;
+    world().Awaken(object);
+    return spawner;
+  }
+  static ColorObj ColourOf(const GameObject& ball) { return ball.GetComponent<ColorType>()->Value(); }
+  static std::size_t ObjectCount() {
+    std::size_t count = 0;
+    world().ForEachComponent(true, [&](lb::Component& c) {
+      count += dynamic_cast<lb::Transform*>(&c) != nullptr;
+      return true;
+    });
+    return count;
+  }
+  static std::size_t ActiveCollectables() {
+    std::vector<CollectableBomb*> found;
+    world().FindObjectsOfType(found);
+    return found.size();
+  }
+  // Steps frame by frame until the spawner holds a ball again; false after `limit` seconds.
+  static bool StepUntilRespawned(const StageCanonballSpawner& spawner, double limit) {
+    const double end = Now() + limit;
+    while (spawner.SpawnedCanonballs().empty() && Now() < end) world().Step(1.0 / 60.0);
+    return !spawner.SpawnedCanonballs().empty();
+  }
+};
+
+struct GridCase {
+  const char* name;
+  SpawnerSettings settings;
+  std::vector<float> xs;  // x of point [i][*]
+  float y;
+  std::vector<float> zs;  // z of point [*][j]
+};
+
+TEST_F(SpawnerTest, LaysItsGridAlongTheWorldAxesAndFillsEveryPoint) {
+  const GridCase cases[] = {
+      {"defaults at the origin", {}, {-2, -1, 0, 1}, 1, {-2, -1, 0, 1}},
+      {"spacing 2 keeps the corner", {{4, 4}, 2.0f}, {-2, 0, 2, 4}, 1, {-2, 0, 2, 4}},
+      {"one point", {{1, 1}}, {-0.5f}, 1, {-0.5f}},
+      {"moved and turned: rotation plays no part",
+       {{2, 3}, 1.5f, {0, 0.5f, 1}, {10, 0, 5}, {0, 90, 0}},
+       {9, 10.5f},
+       0.5f,
+       {4.5f, 6, 7.5f}},
+      {"no columns", {{0, 3}}, {}, 0, {}},
+  };
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StageCanonballSpawner& spawner = MakeSpawner(c.settings);
+    const auto& points = spawner.CanonBallSpawnPositions();
+    ASSERT_EQ(points.size(), c.xs.size());
+    std::vector<Vec3> expected;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      ASSERT_EQ(points[i].size(), c.zs.size());
+      for (std::size_t j = 0; j < c.zs.size(); ++j) {
+        EXPECT_EQ(points[i][j], (Vec3{c.xs[i], c.y, c.zs[j]})) << i << "," << j;
+        expected.push_back({c.xs[i], c.y, c.zs[j]});
+      }
+    }
+
+    StepFrames(1);
+    const auto& balls = spawner.SpawnedCanonballs();
+    ASSERT_EQ(balls.size(), expected.size());
+    for (std::size_t k = 0; k < balls.size(); ++k) {
+      ASSERT_TRUE(balls[k]);
+      EXPECT_TRUE(balls[k]->activeInHierarchy());
+      EXPECT_EQ(balls[k]->transform().position(), expected[k]) << "ball " << k;
+    }
+  }
+}
+
+TEST_F(SpawnerTest, KeepsOnePoolPerColourHoldingTheWholeGridBeforeTheFirstFrame) {
+  StageCanonballSpawner& spawner = MakeSpawner();
+  const auto& pools = spawner.CanonBallPools();
+  ASSERT_EQ(pools.size(), 4u);
+  const ColorObj order[] = {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(pools[i].first, order[i]);
+    EXPECT_EQ(pools[i].second->ObjectPool().size(), 16u);
+  }
+
+  const std::size_t objectsBefore = ObjectCount();
+  StepFrames(1);
+  EXPECT_EQ(ObjectCount(), objectsBefore);  // the first filling only takes idle copies
+  for (const auto& [colour, pool] : pools) {
+    const auto taken = std::count_if(spawner.SpawnedCanonballs().begin(), spawner.SpawnedCanonballs().end(),
+                                     [&](const auto& ball) { return ColourOf(*ball) == colour; });
+    EXPECT_EQ(pool->ObjectPool().size() + static_cast<std::size_t>(taken), 16u) << ToString(colour);
+  }
+}
+
+TEST_F(SpawnerTest, EmptyGridStillBuildsEmptyPools) {
+  StageCanonballSpawner& spawner = MakeSpawner({{0, 5}});
+  StepFrames(2);
+  EXPECT_TRUE(spawner.SpawnedCanonballs().empty());
+  ASSERT_EQ(spawner.CanonBallPools().size(), 4u);
+  for (const auto& entry : spawner.CanonBallPools()) EXPECT_TRUE(entry.second->ObjectPool().empty());
+}
+
+TEST_F(SpawnerTest, ColoursComeFromTheSeededGeneratorInPoolOrder) {
+  StageCanonballSpawner& spawner = MakeSpawner({{3, 2}});
+  constexpr std::uint32_t kSeed = 20240611;
+  lb::Random::InitState(kSeed);
+  std::vector<ColorObj> expected;
+  for (int k = 0; k < 6; ++k) expected.push_back(spawner.CanonBallPools()[std::size_t(lb::Random::Range(0, 4))].first);
+
+  lb::Random::InitState(kSeed);
+  StepFrames(1);
+  std::vector<ColorObj> colours;
+  for (const auto& ball : spawner.SpawnedCanonballs()) colours.push_back(ColourOf(*ball));
+  EXPECT_EQ(colours, expected);
+}
+
+TEST_F(SpawnerTest, RespawnsATakenBallAfterItsTimeInRealTimePoppingInFromZero) {
+  for (const double timeScale : {1.0, 0.0}) {
+    SCOPED_TRACE(timeScale);
+    Restart();
+    StageCanonballSpawner& spawner = MakeSpawner({{1, 1}});
+    StepFrames(1);
+    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 1u);
+    const lb::Ref<GameObject> taken = spawner.SpawnedCanonballs()[0];
+    const Vec3 fullScale = Vec3::one;  // the template's own scale
+
+    world().time().set_timeScale(timeScale);
+    taken->SetActive(false);  // what a backpack does when it collects a ball
+    EXPECT_TRUE(spawner.SpawnedCanonballs().empty());
+    const double takenAt = Now();
+
+    ASSERT_TRUE(StepUntilRespawned(spawner, 2.0));
+    const double waited = Now() - takenAt;
+    EXPECT_GE(waited, spawner.canonBallRespawnTime);
+    EXPECT_LE(waited, spawner.canonBallRespawnTime + 2.5 / 60.0);
+
+    const lb::Ref<GameObject> fresh = spawner.SpawnedCanonballs()[0];
+    EXPECT_NE(fresh.get(), taken.get());  // taken balls are not given back to their pool
+    EXPECT_FALSE(taken->activeSelf());
+    EXPECT_EQ(fresh->transform().position(), (Vec3{-0.5f, 1.0f, -0.5f}));
+    EXPECT_EQ(fresh->transform().localScale(), Vec3::zero);
+    if (timeScale > 0) {
+      StepSeconds(0.6);
+      EXPECT_TRUE(Near(fresh->transform().localScale(), fullScale));
+    }
+  }
+}
+
+TEST_F(SpawnerTest, PoolsGrowOneCopyAtATimeOnceRespawnsOutrunThem) {
+  StageCanonballSpawner& spawner = MakeSpawner({{1, 1}});
+  StepFrames(1);
+  std::set<GameObject*> seen;
+  int used[4] = {};
+  for (int round = 0; round < 9; ++round) {
+    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 1u) << round;
+    GameObject& ball = *spawner.SpawnedCanonballs()[0];
+    seen.insert(&ball);
+    ++used[static_cast<int>(ColourOf(ball))];
+    ball.SetActive(false);
+    StepSeconds(1.1);
+  }
+  EXPECT_EQ(seen.size(), 9u);
+  for (const auto& [colour, pool] : spawner.CanonBallPools()) {
+    const GameObject* parent = world().FindGameObject(std::string(ToString(colour)) + "CollectableBomb Pool");
+    ASSERT_NE(parent, nullptr) << ToString(colour);
+    const int inUse = used[static_cast<int>(colour)] + (ColourOf(*spawner.SpawnedCanonballs()[0]) == colour);
+    EXPECT_EQ(parent->transform().childCount(), static_cast<std::size_t>(std::max(1, inUse))) << ToString(colour);
+  }
+}
+
+TEST_F(SpawnerTest, RespawnDueAfterTheSpawnerIsGoneDoesNothing) {
+  StageCanonballSpawner& spawner = MakeSpawner({{1, 1}});
+  StepFrames(1);
+  spawner.SpawnedCanonballs()[0]->SetActive(false);
+  lb::Destroy(spawner.gameObject());
+  StepSeconds(2.0);
+  EXPECT_EQ(ActiveCollectables(), 0u);
+}
+
+TEST_F(SpawnerTest, TemplatesWithoutOrWithARepeatedColourAreReportedAndLeftOut) {
+  lb::LogCapture log;
+  lb::Resources::Current().SetContentRoot("tests/race/spawner_fixtures/mixed");
+  StageCanonballSpawner& spawner = MakeSpawner({{2, 2}});
+  ASSERT_EQ(spawner.CanonBallPools().size(), 1u);
+  EXPECT_EQ(spawner.CanonBallPools()[0].first, ColorObj::Blue);
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "Prefabs/CollectableBombs/Plain"));
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "Prefabs/CollectableBombs/BlueAgain"));
+
+  StepFrames(1);
+  ASSERT_EQ(spawner.SpawnedCanonballs().size(), 4u);
+  for (const auto& ball : spawner.SpawnedCanonballs()) EXPECT_EQ(ColourOf(*ball), ColorObj::Blue);
+}
+
+TEST_F(SpawnerTest, WithoutTemplatesItReportsOnceAndSpawnsNothing) {
+  lb::LogCapture log;
+  lb::Resources::Current().SetContentRoot("tests/race/spawner_fixtures/empty");
+  StageCanonballSpawner& spawner = MakeSpawner({{2, 2}});
+  StepFrames(3);
+  EXPECT_TRUE(spawner.CanonBallPools().empty());
+  EXPECT_TRUE(spawner.SpawnedCanonballs().empty());
+  EXPECT_EQ(log.Count(lb::LogLevel::Error, "nothing to spawn"), 1u);
+}
+
+}  // namespace
