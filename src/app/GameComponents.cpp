@@ -9,6 +9,7 @@
 #include "player/CannonComponents.h"
 #include "race/DestructionComponents.h"
 #include "race/RaceComponents.h"
+#include "race/StageComponents.h"
 #include "toolkit/ToolkitComponents.h"
 #include "ui/UiComponents.h"
 
@@ -19,6 +20,7 @@ void RegisterGameComponents(lb::ComponentRegistry& registry) {
   RegisterLevelPersistenceComponents(registry);
   RegisterLevelFlowComponents(registry);
   RegisterRaceComponents(registry);
+  RegisterStageComponents(registry);
   RegisterDestructionComponents(registry);
   RegisterBodyComponents(registry);
   RegisterCannonComponents(registry);

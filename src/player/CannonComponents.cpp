@@ -9,6 +9,7 @@ void RegisterCannonComponents(lb::ComponentRegistry& registry) {
       .Field("lineRenderer", &DrawTrajectory::lineRenderer)
       .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount);
   registry.Register<CanonController>("CanonController")
+      .Extends<CanonControllerBase>()
       .Field("firePoint", &CanonController::firePoint)
       .Field("characterPosition", &CanonController::characterPosition)
       .Field("rotationSpeed", &CanonController::rotationSpeed)

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "race/RaceParticipants.h"
 #include "platform/scene/Transform.h"
 #include "player/IController.h"
 #include "race/Pool.h"
@@ -20,7 +21,7 @@ class DrawTrajectory;
 // A stage cannon. The player's input takes it over (its camera takes the view, the stick turns
 // it and sets the power, a flight path is drawn); bots aim it directly. Either way each Fire
 // launches one pooled ball, at most one per fireDelay of game time.
-class CanonController : public lb::Component, public IController {
+class CanonController : public CanonControllerBase, public IController {
  public:
   static constexpr std::string_view TypeName() { return "CanonController"; }
   std::string_view typeName() const override { return TypeName(); }

@@ -28,6 +28,7 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/DestructionComponents.h"
 #include "race/RaceComponents.h"
+#include "race/StageComponents.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ class CannonTest : public lb::testing::EngineTest {
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);
+    RegisterStageComponents(registry);        // the cannon's base
     RegisterDestructionComponents(registry);  // the bomb
     RegisterCannonComponents(registry);
     world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "race/Destructible.h"
+
+// The obstacle that closes a stage towards the next one; a bridge or a portal.
+class Pass : public lb::Component {
+ public:
+  std::string_view typeName() const override { return "Pass"; }
+
+  bool IsOpen() const { return isOpen; }
+  const std::vector<lb::Ref<Destructible>>& Destructibles() const { return destructibles; }
+  // The guards still to be destroyed, for the bots to aim at.
+  virtual std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const = 0;
+
+ protected:
+  Pass() = default;
+  void SetOpen(bool open) { isOpen = open; }
+  void SetDestructibles(std::vector<lb::Ref<Destructible>> value) { destructibles = std::move(value); }
+
+ private:
+  bool isOpen = false;
+  std::vector<lb::Ref<Destructible>> destructibles;
+};

@@ -1,0 +1,17 @@
+#include "race/StageComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "race/Pass.h"
+#include "race/RaceParticipants.h"
+#include "race/Stage.h"
+#include "race/StageManager.h"
+
+void RegisterStageComponents(lb::ComponentRegistry& registry) {
+  // Bases first, so the later layers' classes can extend them.
+  registry.Register<Pass>("Pass");
+  registry.Register<BotInputBase>("BotInputBase");
+  registry.Register<PlayerInputBase>("PlayerInputBase");
+  registry.Register<CanonControllerBase>("CanonControllerBase");
+  registry.Register<Stage>("Stage").Field("stageData", &Stage::stageData);
+  registry.Register<StageManager>("StageManager").Field("stageSize", &StageManager::stageSize);
+}

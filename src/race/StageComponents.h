@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes the stages, their manager and the bases of what they hold known to content files.
+void RegisterStageComponents(lb::ComponentRegistry& registry);

@@ -1,0 +1,121 @@
+#include "race/StageManager.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "platform/debugdraw/Debug.h"
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace {
+constexpr float kRandomPointRadius = 5.0f;
+}
+
+void StageManager::Awake() {
+  CollectStages();
+  std::vector<BotInputBase*> bots;
+  lb::World::Current().FindObjectsOfType(bots);
+  for (BotInputBase* bot : bots) botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0});
+  playerInput = lb::World::Current().FindObjectOfType<PlayerInputBase>();
+}
+
+void StageManager::CollectStages() {
+  std::vector<Stage*> found;
+  lb::World::Current().FindObjectsOfType(found);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Stage* a, const Stage* b) { return a->stageData.index < b->stageData.index; });
+  stages.assign(found.begin(), found.end());
+}
+
+int StageManager::NextStageIndex(int current) const {
+  const int last = std::max(0, static_cast<int>(stages.size()) - 1);
+  return std::clamp(current + 1, 0, last);
+}
+
+const StageManager::BotEntry* StageManager::FindBot(const BotInputBase& bot) const {
+  auto entry = botInputToStageIndex.find(bot.instanceId());
+  if (entry != botInputToStageIndex.end()) return &entry->second;
+  lb::Log::Error("StageManager: bot {} was not in the level when the stages were collected", bot.gameObject().name());
+  return nullptr;
+}
+
+Stage* StageManager::StageAt(int position) const {
+  if (position < 0 || position >= static_cast<int>(stages.size())) return nullptr;
+  return stages[static_cast<std::size_t>(position)].get();
+}
+
+int StageManager::BotStageIndex(const BotInputBase& bot) const {
+  const BotEntry* entry = FindBot(bot);
+  return entry ? entry->stageIndex : -1;
+}
+
+lb::Vec3 StageManager::GetRandomPositionOnStage(const BotInputBase& bot) const {
+  const BotEntry* entry = FindBot(bot);
+  Stage* stage = entry ? StageAt(entry->stageIndex) : nullptr;
+  // Without a stage the bot keeps heading where it is.
+  if (!stage) return bot.transform().position();
+  const lb::Vec3 candidate = stage->transform().position() + lb::Random::insideUnitSphere() * kRandomPointRadius;
+  lb::NavMeshHit hit;
+  lb::NavMesh::SamplePosition(candidate, hit, stageSize.y, lb::NavMesh::AllAreas);
+  return hit.position;
+}
+
+void StageManager::BotMovesToNextStage(BotInputBase& bot) {
+  auto entry = botInputToStageIndex.find(bot.instanceId());
+  if (entry == botInputToStageIndex.end()) {
+    FindBot(bot);  // logs the missing bot
+    return;
+  }
+  entry->second.stageIndex = NextStageIndex(entry->second.stageIndex);
+  if (entry->second.stageIndex == static_cast<int>(stages.size()) - 1)
+    KelMessageBus::Publish(EventManager::OnBotReachedEnd(bot.AsBotInput()));
+}
+
+void StageManager::PlayerMovesToNextStage() {
+  playerStageIndex = NextStageIndex(playerStageIndex);
+  if (playerStageIndex == static_cast<int>(stages.size()) - 1)
+    KelMessageBus::Publish(EventManager::OnPlayerReachedEnd());
+}
+
+Pass* StageManager::GetPlayerPass() const {
+  Stage* stage = StageAt(playerStageIndex);
+  return stage && playerInput ? stage->GetPass(playerInput->gameObject()) : nullptr;
+}
+
+CanonControllerBase* StageManager::GetPlayerCanonController() const {
+  Stage* stage = StageAt(playerStageIndex);
+  return stage && playerInput ? stage->GetCanon(playerInput->gameObject()) : nullptr;
+}
+
+Pass* StageManager::GetPass(const BotInputBase& bot) const {
+  const BotEntry* entry = FindBot(bot);
+  Stage* stage = entry ? StageAt(entry->stageIndex) : nullptr;
+  return stage ? stage->GetPass(bot) : nullptr;
+}
+
+CanonControllerBase* StageManager::GetCanonController(const BotInputBase& bot) const {
+  const BotEntry* entry = FindBot(bot);
+  Stage* stage = entry ? StageAt(entry->stageIndex) : nullptr;
+  return stage ? stage->GetCanonController(bot) : nullptr;
+}
+
+void StageManager::OnDrawDebug() {
+  if (stages.empty()) {
+    CollectStages();
+    return;
+  }
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    if (Stage* stage = stages[i].get()) {
+      const float shade = 0.1f * static_cast<float>(i + 1);
+      lb::Debug::DrawBox(stage->transform().position(), stageSize, lb::Rgba{shade, 0, 0, shade});
+    }
+  }
+  for (const auto& [id, entry] : botInputToStageIndex) {
+    if (Stage* stage = StageAt(entry.stageIndex)) lb::Debug::DrawSphere(stage->transform().position(), 0.1f, lb::Rgba::blue);
+  }
+}
