@@ -15,6 +15,9 @@ class BotInputBase : public lb::Component {
   std::string_view typeName() const override { return "BotInputBase"; }
   // The bot as the race events name it; BotInput answers with itself.
   virtual lb::Ref<BotInput> AsBotInput() = 0;
+  // The referee holds bots back until the level starts.
+  virtual void Activate() = 0;
+  virtual void Disable() = 0;
 
  protected:
   BotInputBase() = default;
@@ -23,6 +26,8 @@ class BotInputBase : public lb::Component {
 class PlayerInputBase : public lb::Component {
  public:
   std::string_view typeName() const override { return "PlayerInputBase"; }
+  // Hands control from the cannon back to the body (the player's pass opened, or no balls left).
+  virtual void DisableInteractiveController() = 0;
 
  protected:
   PlayerInputBase() = default;

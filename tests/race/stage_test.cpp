@@ -24,6 +24,8 @@
 class BotInput : public BotInputBase {
  public:
   lb::Ref<BotInput> AsBotInput() override { return this; }
+  void Activate() override {}
+  void Disable() override {}
 };
 
 namespace {
@@ -34,7 +36,10 @@ class TestPass : public Pass {
  public:
   std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const override { return {}; }
 };
-class TestPlayer : public PlayerInputBase {};
+class TestPlayer : public PlayerInputBase {
+ public:
+  void DisableInteractiveController() override {}
+};
 class TestCanon : public CanonControllerBase {};
 
 class StageTest : public RaceTest {
