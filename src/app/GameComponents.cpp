@@ -7,8 +7,11 @@
 #include "platform/PlatformComponents.h"
 #include "player/BodyComponents.h"
 #include "player/CannonComponents.h"
+#include "player/PlayerInputComponents.h"
 #include "race/DestructionComponents.h"
+#include "race/PassComponents.h"
 #include "race/RaceComponents.h"
+#include "race/RefereeComponents.h"
 #include "race/StageComponents.h"
 #include "toolkit/ToolkitComponents.h"
 #include "ui/UiComponents.h"
@@ -21,9 +24,12 @@ void RegisterGameComponents(lb::ComponentRegistry& registry) {
   RegisterLevelFlowComponents(registry);
   RegisterRaceComponents(registry);
   RegisterStageComponents(registry);
+  RegisterRefereeComponents(registry);
+  RegisterPassComponents(registry);
   RegisterDestructionComponents(registry);
   RegisterBodyComponents(registry);
   RegisterCannonComponents(registry);
+  RegisterPlayerInputComponents(registry);
   RegisterUiComponents(registry);
   RegisterAnalyticsComponents(registry);
   RegisterToolkitComponents(registry);

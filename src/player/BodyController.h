@@ -9,6 +9,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scenes/LayerMask.h"
 #include "player/Controller.h"
+#include "race/FinishPose.h"
 
 namespace lb {
 class CapsuleCollider;
@@ -22,7 +23,7 @@ class BodyBackpack;
 // its own colour and not locked, so the joystick never walks it off its lane or onto a closed
 // bridge. Needs a Rigidbody, a CapsuleCollider and a BodyBackpack on its object and an Animator
 // on it or below it.
-class BodyController : public Controller {
+class BodyController : public Controller, public IFinishPose {
  public:
   static constexpr std::string_view TypeName() { return "BodyController"; }
   std::string_view typeName() const override { return TypeName(); }
@@ -41,9 +42,9 @@ class BodyController : public Controller {
   // Tweens the world position there over 1 s of game time; leaves `active` alone.
   void MoveTo(lb::Vec3 position);
   // Stops spinning, then tweens the world rotation there over 1 s of game time.
-  void RotateTo(lb::Quat rotation);
+  void RotateTo(lb::Quat rotation) override;
   // Starts the finish dance; nothing stops it.
-  void Dance();
+  void Dance() override;
 
   void Awake() override;
   void Update() override;

@@ -1,0 +1,17 @@
+#include "player/PlayerInputComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/ui/Joystick.h"
+#include "player/BodyController.h"
+#include "player/CanonController.h"
+#include "player/PlayerInput.h"
+#include "race/ColorType.h"
+
+void RegisterPlayerInputComponents(lb::ComponentRegistry& registry) {
+  registry.Register<PlayerInput>("PlayerInput")
+      .Extends<PlayerInputBase>()
+      .Field("joystick", &PlayerInput::joystick)
+      .Field("controller", &PlayerInput::controller)
+      .Field("interactiveController", &PlayerInput::interactiveController)
+      .Field("colorType", &PlayerInput::colorType);
+}

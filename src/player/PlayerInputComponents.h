@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes the player's input known to content files; the stage components must be registered first.
+void RegisterPlayerInputComponents(lb::ComponentRegistry& registry);

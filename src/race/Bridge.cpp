@@ -1,0 +1,88 @@
+#include "race/Bridge.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "platform/debugdraw/Debug.h"
+#include "platform/effects/Mesh.h"
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "race/DestructibleCharacter.h"
+
+void Bridge::Awake() {
+  state = GetComponent<State>();
+  if (!state) state = &gameObject().AddComponent<State>();
+  state->Lock();
+  SetOpen(false);
+
+  destructibles.clear();
+  if (const std::optional<lb::Bounds> box = DetectionBox()) {
+    std::vector<Destructible*> found;
+    lb::World::Current().FindObjectsOfType(found);
+    for (Destructible* candidate : found)
+      if (box->Contains(candidate->transform().position())) destructibles.emplace_back(candidate);
+  }
+  counted.assign(destructibles.size(), false);
+
+  KelMessageBus::OnEvent<EventManager::OnDestructibleDestroyed>()
+      .Subscribe([this](const EventManager::OnDestructibleDestroyed& e) { OnGuardDestroyed(e.Obj.get()); })
+      .AddTo(disposables);
+  KelMessageBus::OnEvent<EventManager::OnCharacterDestroyed>()
+      .Subscribe([this](const EventManager::OnCharacterDestroyed& e) { OnGuardDestroyed(e.character.get()); })
+      .AddTo(disposables);
+}
+
+void Bridge::OnDestroy() { disposables.Dispose(); }
+
+std::optional<lb::Vec3> Bridge::MeasuredSize(bool reportProblems) const {
+  switch (boundsType) {
+    case BoundsType::Mesh:
+      if (const lb::MeshFilter* filter = GetComponentInChildren<lb::MeshFilter>()) return filter->sharedMesh().bounds.size();
+      if (reportProblems) lb::Log::Error("Bridge {}: measured by its mesh but has no mesh filter", gameObject().name());
+      return std::nullopt;
+    case BoundsType::Collider:
+      if (const lb::Collider* collider = GetComponent<lb::Collider>()) return collider->bounds().size();
+      if (reportProblems) lb::Log::Error("Bridge {}: measured by its collider but has none", gameObject().name());
+      return std::nullopt;
+  }
+  if (reportProblems) lb::Log::Error("Bridge {}: boundsType {} is out of range", gameObject().name(), static_cast<int>(boundsType));
+  return std::nullopt;
+}
+
+std::optional<lb::Bounds> Bridge::DetectionBox(bool reportProblems) const {
+  const std::optional<lb::Vec3> measured = MeasuredSize(reportProblems);
+  if (!measured) return std::nullopt;
+  const lb::Vec3 size = bridgeSize + lb::Vec3::Scale(*measured, transform().localScale());
+  return lb::Bounds(transform().position() + bridgeOffset, size);
+}
+
+void Bridge::OnGuardDestroyed(const Destructible* destroyed) {
+  if (!destroyed || IsOpen()) return;
+  const auto guard = std::find_if(destructibles.begin(), destructibles.end(),
+                                  [destroyed](const lb::Ref<Destructible>& d) { return d.get() == destroyed; });
+  if (guard == destructibles.end()) return;
+  const auto index = static_cast<std::size_t>(guard - destructibles.begin());
+  if (counted[index]) return;
+  counted[index] = true;
+  ++destroyedCount;
+  if (destroyedCount != static_cast<int>(destructibles.size())) return;
+  SetOpen(true);
+  if (state) state->Unlock();
+  KelMessageBus::Publish(EventManager::OnPassDestroyed(this));
+}
+
+std::vector<lb::Ref<Destructible>> Bridge::GetSolidDestructibles() const {
+  std::vector<lb::Ref<Destructible>> solid;
+  for (const lb::Ref<Destructible>& guard : destructibles)
+    if (const Destructible* live = guard.get(); live && !live->Destroyed()) solid.push_back(guard);
+  return solid;
+}
+
+void Bridge::OnDrawDebug() {
+  // Drawn every frame: problems were reported once, when created.
+  if (const std::optional<lb::Bounds> box = DetectionBox(false)) lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
+}

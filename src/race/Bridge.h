@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/debugdraw/DebugDraw.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Vec3.h"
+#include "platform/rx/Disposable.h"
+#include "platform/scene/Ref.h"
+#include "race/Pass.h"
+#include "race/State.h"
+
+// Which bounds measure a bridge.
+enum class BoundsType { Mesh = 0, Collider = 1 };
+
+// A walkable span guarded by every destructible standing in a box around it. Its surface stays
+// locked until the last guard falls.
+class Bridge : public Pass, public lb::DebugDrawHandler {
+ public:
+  static constexpr std::string_view TypeName() { return "Bridge"; }
+  std::string_view typeName() const override { return TypeName(); }
+
+  // Level data.
+  lb::Vec3 bridgeSize{};    // added to the measured size
+  lb::Vec3 bridgeOffset{};  // from the bridge's position to the box's centre
+  BoundsType boundsType = BoundsType::Mesh;
+
+  std::vector<lb::Ref<Destructible>> destructibles;  // the guards, found when created
+  int destroyedCount = 0;
+  lb::Ref<State> state;
+  lb::CompositeDisposable disposables;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnDrawDebug() override;
+
+  // The guards not yet destroyed, in guard order.
+  std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const override;
+  // The box searched for guards; none (logged) when the bridge cannot be measured.
+  std::optional<lb::Bounds> DetectionBox(bool reportProblems = true) const;
+
+ private:
+  std::optional<lb::Vec3> MeasuredSize(bool reportProblems) const;
+  void OnGuardDestroyed(const Destructible* destroyed);
+
+  std::vector<bool> counted;  // per guard: a guard announced twice still counts once
+};

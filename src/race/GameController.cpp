@@ -1,0 +1,60 @@
+#include "race/GameController.h"
+
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
+#include "core/LumLevelEvents.h"
+#include "platform/lifecycle/World.h"
+#include "platform/tween/TweenService.h"
+
+namespace {
+constexpr std::size_t kTweenCapacity = 1000;
+}
+
+void GameController::Awake() {
+  lb::Tweens().SetCapacity(kTweenCapacity);
+
+  std::vector<BotInputBase*> found;
+  lb::World::Current().FindObjectsOfType(found);
+  bots.assign(found.begin(), found.end());
+  // No bot moves before the level starts.
+  for (const auto& bot : bots)
+    if (bot) bot->Disable();
+
+  KelMessageBus::OnEvent<EventManager::OnBotReachedEnd>()
+      .Subscribe([this](const EventManager::OnBotReachedEnd& ev) { OnBotReached(ev.bot); })
+      .AddTo(disposables);
+  KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>()
+      .Subscribe([this](const EventManager::OnPlayerReachedEnd&) { OnPlayerReached(); })
+      .AddTo(disposables);
+  KelMessageBus::OnEvent<EventManager::OnLevelEndEvent>()
+      .Subscribe([this](const EventManager::OnLevelEndEvent&) { OnLevelEndEvent(); })
+      .AddTo(disposables);
+  KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
+      .Subscribe([this](const LumLevelEvents::OnStart&) { OnStart(); })
+      .AddTo(disposables);
+}
+
+// A referee of an unloaded level must not react to the next level's events.
+void GameController::OnDestroy() { disposables.Dispose(); }
+
+void GameController::OnStart() {
+  for (const auto& bot : bots)
+    if (bot) bot->Activate();
+}
+
+void GameController::OnBotReached(const lb::Ref<BotInput>& bot) {
+  if (isGameOver) return;
+  isGameOver = true;
+  KelMessageBus::Publish(EventManager::OnBotWin(bot));
+  KelMessageBus::Publish(LumLevelEvents::OnFail{});
+}
+
+void GameController::OnPlayerReached() {
+  if (isGameOver) return;
+  isGameOver = true;
+  KelMessageBus::Publish(EventManager::OnPlayerWin{});
+}
+
+// Success needs no decided race here: the castle or the finish line only end a level the
+// player already won.
+void GameController::OnLevelEndEvent() { KelMessageBus::Publish(LumLevelEvents::OnSuccess{}); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/rx/Disposable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "race/RaceParticipants.h"
+
+// The level's referee: holds the bots back until the start, decides the race at the first
+// arrival on the last stage and turns the end of the level into success or failure.
+class GameController : public lb::Component {
+ public:
+  static constexpr std::string_view TypeName() { return "GameController"; }
+  std::string_view typeName() const override { return TypeName(); }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  bool isGameOver = false;
+  std::vector<lb::Ref<BotInputBase>> bots;
+
+ private:
+  void OnStart();
+  void OnBotReached(const lb::Ref<BotInput>& bot);
+  void OnPlayerReached();
+  void OnLevelEndEvent();
+
+  lb::CompositeDisposable disposables;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+// Makes bridges, portals and the player's tracker known to content files. Needs the stage
+// components (their Pass base) registered first.
+void RegisterPassComponents(lb::ComponentRegistry& registry);

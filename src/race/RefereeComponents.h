@@ -1,0 +1,7 @@
+#pragma once
+
+namespace lb {
+class ComponentRegistry;
+}
+
+void RegisterRefereeComponents(lb::ComponentRegistry& registry);
