@@ -19,7 +19,6 @@ class DestructionTest : public RaceTest {
  protected:
   void SetUp() override {
     RaceTest::SetUp();
-    lb::MessageBroker::Reset();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);
@@ -27,7 +26,6 @@ class DestructionTest : public RaceTest {
   }
   void TearDown() override {
     RaceTest::TearDown();
-    lb::MessageBroker::Reset();
   }
 
   // A fresh world for the next case of a table.

@@ -32,13 +32,6 @@
 #include "race/StageManager.h"
 
 // Stand-in for the bots layer's class, which the end events name.
-class BotInput : public BotInputBase {
- public:
-  lb::Ref<BotInput> AsBotInput() override { return this; }
-  void Activate() override {}
-  void Disable() override {}
-};
-
 namespace {
 
 using lb::GameObject;
@@ -81,7 +74,6 @@ class PassTest : public RaceTest {
  protected:
   void SetUp() override {
     RaceTest::SetUp();
-    lb::MessageBroker::Reset();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);
@@ -100,7 +92,6 @@ class PassTest : public RaceTest {
     opened_.clear();
     playerEnds_ = 0;
     RaceTest::TearDown();
-    lb::MessageBroker::Reset();
   }
   void Restart() {
     TearDown();

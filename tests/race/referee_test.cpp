@@ -23,14 +23,6 @@
 #include "race/StageComponents.h"
 
 // Stand-in for the bots layer's class; records what the referee asks of it.
-class BotInput : public BotInputBase {
- public:
-  lb::Ref<BotInput> AsBotInput() override { return this; }
-  void Activate() override { active = true; }
-  void Disable() override { active = false; }
-  bool active = true;
-};
-
 namespace {
 
 class TestPlayer : public PlayerInputBase {
@@ -53,7 +45,6 @@ class RefereeTest : public RaceTest {
  protected:
   void SetUp() override {
     RaceTest::SetUp();
-    lb::MessageBroker::Reset();
     subscriptions_.Clear();
     log_.clear();
     Record<EventManager::OnBotWin>('B');
@@ -65,7 +56,6 @@ class RefereeTest : public RaceTest {
   void TearDown() override {
     subscriptions_.Dispose();
     RaceTest::TearDown();
-    lb::MessageBroker::Reset();
   }
 
   template <class T>

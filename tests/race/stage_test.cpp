@@ -21,13 +21,6 @@
 #include "race/StageManager.h"
 
 // Stand-in for the bots layer's class, which the end event names.
-class BotInput : public BotInputBase {
- public:
-  lb::Ref<BotInput> AsBotInput() override { return this; }
-  void Activate() override {}
-  void Disable() override {}
-};
-
 namespace {
 
 using lb::GameObject;
@@ -46,7 +39,6 @@ class StageTest : public RaceTest {
  protected:
   void SetUp() override {
     RaceTest::SetUp();
-    lb::MessageBroker::Reset();
     subscriptions_.Clear();
     playerEnds_ = 0;
     botEnds_.clear();
@@ -60,7 +52,6 @@ class StageTest : public RaceTest {
   void TearDown() override {
     subscriptions_.Clear();
     RaceTest::TearDown();
-    lb::MessageBroker::Reset();
   }
 
   template <class T>
