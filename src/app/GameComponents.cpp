@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "analytics/AnalyticsComponents.h"
+#include "bots/BotsComponents.h"
 #include "core/CoreComponents.h"
 #include "level/LevelFlowComponents.h"
 #include "level/LevelPersistenceComponents.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents(lb::ComponentRegistry& registry) {
   RegisterBodyComponents(registry);
   RegisterCannonComponents(registry);
   RegisterPlayerInputComponents(registry);
+  RegisterBotsComponents(registry);
   RegisterUiComponents(registry);
   RegisterAnalyticsComponents(registry);
   RegisterToolkitComponents(registry);

@@ -1,0 +1,5 @@
+#include "bots/BotsComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+
+void RegisterBotsComponents(lb::ComponentRegistry& registry) { (void)registry; }
