@@ -1,10 +1,14 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "app/GameComponents.h"
+#include "app/GameStart.h"
+#include "app/HeadlessHost.h"
 #include "app/WindowHost.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
@@ -38,17 +42,53 @@ int main(int argc, char** argv) {
   bool check = false;
   app.add_option("--assets", assets, "Content root (build list, scenes, Resources)")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "Folder for preferences, analytics and logs");
-  app.add_flag("--check", check, "Load every scene of the build list and report every problem; exit 1 if any");
+  CLI::Option* checkFlag =
+      app.add_flag("--check", check, "Load every scene of the build list and report every problem; exit 1 if any");
+  GameStartOptions start;
+  std::uint32_t seed = 0;
+  std::int32_t level = 0;
+  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+  CLI::Option* levelOption =
+      app.add_option("--level", level, "Start at this level instead of the stored one; the stored progress stays")
+          ->check(CLI::NonNegativeNumber);
+
+  bool headless = false;
+  bool idle = false;
+  bool autopilot = false;
+  HeadlessOptions headlessOptions;
+  CLI::Option* headlessFlag =
+      app.add_flag("--headless", headless,
+                   "Play without a window on a simulated clock: race events and results on stdout")
+          ->excludes(checkFlag);
+  app.add_option("--levels", headlessOptions.levels, "Headless: levels to play in a row (default 1)")
+      ->check(CLI::PositiveNumber)
+      ->needs(headlessFlag);
+  app.add_option("--max-seconds", headlessOptions.maxSeconds,
+                 "Headless: simulated seconds a level may last before it counts as a timeout (default 600)")
+      ->check(CLI::PositiveNumber)
+      ->needs(headlessFlag);
+  CLI::Option* idleFlag =
+      app.add_flag("--idle", idle, "Headless: no input at all during the race")->needs(headlessFlag);
+  app.add_flag("--autopilot", autopilot, "Headless: a scripted player plays through the on-screen joystick")
+      ->needs(headlessFlag)
+      ->excludes(idleFlag);
   WindowHostOptions window;
   std::string screenshot;
   app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
   app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")->check(CLI::NonNegativeNumber);
   app.add_flag("!--no-vsync", window.vsync, "Do not wait for the display's refresh");
-  CLI::Option* shot = app.add_option("--screenshot", screenshot, "Render --frames frames, save this PNG and quit");
+  CLI::Option* shot = app.add_option("--screenshot", screenshot, "Render --frames frames, save this PNG and quit")
+                          ->excludes(headlessFlag);
   app.add_option("--frames", window.screenshotFrames, "Frames before the --screenshot is taken (default 60)")
       ->check(CLI::PositiveNumber)
       ->needs(shot);
   CLI11_PARSE(app, argc, argv);
+  if (seedOption->count() > 0) start.seed = seed;
+  if (levelOption->count() > 0) start.level = level;
+  if (autopilot) {
+    std::cerr << "lanebreaker: --autopilot is not available yet; use --idle for a race without input\n";
+    return 2;
+  }
 
   lb::World& world = lb::World::Current();
   RegisterGameComponents(lb::ComponentRegistry::Current());
@@ -68,16 +108,21 @@ int main(int argc, char** argv) {
   if (check) {
     result = CheckContent();
   } else {
-    // The start scene holds the level flow, which loads the stored level.
-    if (auto boot = lb::SceneManager::Current().LoadScene(0); !boot) {
+    // The start scene holds the level flow, which loads the stored (or the chosen) level.
+    if (auto boot = StartGame(start); !boot) {
       std::cerr << "Cannot load the start scene: " << boot.error() << '\n';
       world.Quit();
       return 1;
     }
-    window.screenshotFile = screenshot;
-    window.dataFolder = *lb::DataFolder::Path();
-    window.onFocusLost = [] { lb::Prefs().OnFocusLost(); };
-    result = RunWindowHost(window);
+    if (headless) {
+      HeadlessHost host(std::move(headlessOptions), std::cout, std::cerr);
+      result = host.Run();
+    } else {
+      window.screenshotFile = screenshot;
+      window.dataFolder = *lb::DataFolder::Path();
+      window.onFocusLost = [] { lb::Prefs().OnFocusLost(); };
+      result = RunWindowHost(window);
+    }
   }
   world.Quit();
   return result;

@@ -30,10 +30,16 @@ void SceneLoadOperation::Finish(Scene* scene, Problems problems) {
 // --- SceneManager ----------------------------------------------------------------------------
 
 SceneManager::SceneManager(World& world) : world_(world) {
+  // Counted before anything else of the frame runs, so a request from this frame's user
+  // interface events (also at frame start) waits for the next frame like any other.
+  frameStartHook_ = world_.AddHook(FramePhase::FrameStart, kCountFramesOrder, [this] { ++framesBegun_; });
   hook_ = world_.AddHook(FramePhase::SceneLoads, 0, [this] { CompleteNextLoad(); });
 }
 
-SceneManager::~SceneManager() { world_.RemoveHook(hook_); }
+SceneManager::~SceneManager() {
+  world_.RemoveHook(hook_);
+  world_.RemoveHook(frameStartHook_);
+}
 
 int SceneManager::sceneCountInBuildSettings() {
   return static_cast<int>(Resources::Current().buildList().scenes.size());
@@ -55,7 +61,7 @@ int SceneManager::GetBuildIndexByScenePath(std::string_view pathOrName) {
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::Request(int buildIndex, std::string requested, LoadSceneMode mode) {
-  auto operation = std::make_shared<SceneLoadOperation>(buildIndex, std::move(requested), mode, loadingPhases_);
+  auto operation = std::make_shared<SceneLoadOperation>(buildIndex, std::move(requested), mode, framesBegun_);
   pending_.push_back(operation);
   return operation;
 }
@@ -75,9 +81,8 @@ Result<Scene*> SceneManager::LoadScene(std::string_view pathOrName, LoadSceneMod
 }
 
 void SceneManager::CompleteNextLoad() {
-  ++loadingPhases_;
-  // A request made during this phase (from a notification) waits for the next frame's.
-  if (pending_.empty() || pending_.front()->requestPhase_ >= loadingPhases_) return;
+  // A request made during this frame (from a click or a notification) waits for the next one.
+  if (pending_.empty() || pending_.front()->requestFrame_ >= framesBegun_) return;
   auto operation = pending_.front();
   pending_.pop_front();
   auto loaded = Load(operation->buildIndex_, operation->requested_, operation->mode_);

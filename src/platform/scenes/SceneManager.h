@@ -52,8 +52,8 @@ class SceneInfo {
 // A background load: done on a later frame, with the loaded scene or the problems that stopped it.
 class SceneLoadOperation {
  public:
-  SceneLoadOperation(int buildIndex, std::string requested, LoadSceneMode mode, std::uint64_t requestPhase)
-      : buildIndex_(buildIndex), requested_(std::move(requested)), mode_(mode), requestPhase_(requestPhase) {}
+  SceneLoadOperation(int buildIndex, std::string requested, LoadSceneMode mode, std::uint64_t requestFrame)
+      : buildIndex_(buildIndex), requested_(std::move(requested)), mode_(mode), requestFrame_(requestFrame) {}
 
   bool isDone() const { return done_; }
   float progress() const { return done_ ? 1.0f : 0.0f; }
@@ -74,7 +74,7 @@ class SceneLoadOperation {
   int buildIndex_;
   std::string requested_;  // the name or path asked for, if any
   LoadSceneMode mode_;
-  std::uint64_t requestPhase_;  // loading phases run before the request
+  std::uint64_t requestFrame_;  // frames begun before the request
   bool done_ = false;
   int sceneHandle_ = 0;
   Problems problems_;
@@ -119,8 +119,10 @@ class SceneManager final : public WorldService {
   Result<Scene*> Activate(const SceneBlueprint& blueprint, int buildIndex, LoadSceneMode mode);
 
   World& world_;
+  static constexpr int kCountFramesOrder = -1000;
   World::HookId hook_;
-  std::uint64_t loadingPhases_ = 0;  // SceneLoads phases begun so far
+  World::HookId frameStartHook_;
+  std::uint64_t framesBegun_ = 0;
   std::deque<std::shared_ptr<SceneLoadOperation>> pending_;
   Signal<Scene&, LoadSceneMode> loaded_;
   Signal<const SceneInfo&> unloaded_;

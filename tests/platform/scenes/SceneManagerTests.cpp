@@ -129,6 +129,18 @@ TEST_F(SceneTest, RequestsMadeDuringAFrameCompleteOnTheNextOne) {
   EXPECT_FALSE(next->isDone());
   StepFrames(1);
   EXPECT_TRUE(next->isDone());
+
+  // And from the frame's start, where clicks on the user interface are handled.
+  std::shared_ptr<SceneLoadOperation> clicked;
+  auto click = world().AddHook(FramePhase::FrameStart, 100, [&] {
+    if (!clicked) clicked = scenes().LoadSceneAsync("Level1", LoadSceneMode::Additive);
+  });
+  StepFrames(1);
+  ASSERT_TRUE(clicked);
+  EXPECT_FALSE(clicked->isDone());
+  StepFrames(1);
+  EXPECT_TRUE(clicked->isDone());
+  world().RemoveHook(click);
 }
 
 TEST_F(SceneTest, BackgroundLoadsCompleteOnePerFrameInRequestOrder) {

@@ -1,0 +1,11 @@
+#include "app/GameStart.h"
+
+#include "app/SessionLevelInfoService.h"
+#include "platform/random/Random.h"
+#include "platform/scenes/SceneManager.h"
+
+lb::Result<lb::Scene*> StartGame(const GameStartOptions& options) {
+  if (options.seed) lb::Random::InitState(*options.seed);
+  if (options.level) SessionLevelInfoService::Install(*options.level);
+  return lb::SceneManager::Current().LoadScene(0);
+}
