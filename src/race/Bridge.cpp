@@ -82,6 +82,12 @@ std::vector<lb::Ref<Destructible>> Bridge::GetSolidDestructibles() const {
   return solid;
 }
 
+Destructible* Bridge::FirstSolidDestructible() const {
+  for (const lb::Ref<Destructible>& guard : destructibles)
+    if (Destructible* live = guard.get(); live && !live->Destroyed()) return live;
+  return nullptr;
+}
+
 void Bridge::OnDrawDebug() {
   // Drawn every frame: problems were reported once, when created.
   if (const std::optional<lb::Bounds> box = DetectionBox(false)) lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});

@@ -38,6 +38,7 @@ class Bridge : public Pass, public lb::DebugDrawHandler {
 
   // The guards not yet destroyed, in guard order.
   std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const override;
+  Destructible* FirstSolidDestructible() const override;
   // The box searched for guards; none (logged) when the bridge cannot be measured.
   std::optional<lb::Bounds> DetectionBox(bool reportProblems = true) const;
 

@@ -16,6 +16,12 @@ class Pass : public lb::Component {
   const std::vector<lb::Ref<Destructible>>& Destructibles() const { return destructibles; }
   // The guards still to be destroyed, for the bots to aim at.
   virtual std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const = 0;
+  // The first of GetSolidDestructibles(), or none; passes override it to build no list, since
+  // an aiming bot asks every frame.
+  virtual Destructible* FirstSolidDestructible() const {
+    const std::vector<lb::Ref<Destructible>> solid = GetSolidDestructibles();
+    return solid.empty() ? nullptr : solid.front().get();
+  }
 
  protected:
   Pass() = default;

@@ -27,6 +27,9 @@ class Portal : public Pass {
 
   // The wall, destroyed or not (empty for a portal without one).
   std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const override { return Destructibles(); }
+  Destructible* FirstSolidDestructible() const override {
+    return Destructibles().empty() ? nullptr : Destructibles().front().get();
+  }
 
  private:
   void Open();

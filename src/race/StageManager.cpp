@@ -19,8 +19,10 @@ constexpr float kRandomPointRadius = 5.0f;
 void StageManager::Awake() {
   CollectStages();
   std::vector<BotInputBase*> bots;
-  lb::World::Current().FindObjectsOfType(bots);
-  for (BotInputBase* bot : bots) botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0});
+  // Brains the referee has already switched off still race: only the bot's object must be active.
+  lb::World::Current().FindObjectsOfType(bots, true);
+  for (BotInputBase* bot : bots)
+    if (bot->gameObject().activeInHierarchy()) botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0});
   playerInput = lb::World::Current().FindObjectOfType<PlayerInputBase>();
 }
 

@@ -96,6 +96,19 @@ TEST_F(StageTest, CollectsStagesSortedByIndexAndEveryRacerAtTheStart) {
   EXPECT_EQ(manager.StageSize(), (lb::Vec3{10, 10, 10}));
 }
 
+// The referee may switch the brains off before the manager wakes, depending on file order.
+TEST_F(StageTest, CollectsBotsWhoseBrainIsOffButNotBotsOnInactiveObjects) {
+  AddStage(0);
+  BotInput& off = Racer<BotInput>(ColorObj::Pink, "SwitchedOff");
+  off.set_enabled(false);
+  BotInput& benched = Racer<BotInput>(ColorObj::Green, "Benched");
+  benched.gameObject().SetActive(false);
+  StageManager& manager = Manager();
+
+  EXPECT_EQ(manager.botInputToStageIndex.size(), 1u);
+  EXPECT_EQ(manager.BotStageIndex(off), 0);
+}
+
 TEST_F(StageTest, RacersAnnounceTheEndOnReachingTheLastStageAndNeverPassIt) {
   struct Case {
     int stages;

@@ -1,0 +1,155 @@
+#include "bots/BotInput.h"
+
+#include "bots/BotBombState.h"
+#include "bots/BotCanonState.h"
+#include "bots/BotEndStates.h"
+#include "bots/BotIdleState.h"
+#include "bots/BotMovementState.h"
+#include "bots/NavmeshController.h"
+#include "core/KelMessageBus.h"
+#include "core/LumLevelEvents.h"
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "player/BodyBackpack.h"
+#include "race/ColorType.h"
+#include "race/Pass.h"
+#include "race/StageManager.h"
+
+void BotInput::Awake() {
+  bombState = GetComponent<BotBombState>();
+  canonState = GetComponent<BotCanonState>();
+  movementState = GetComponent<BotMovementState>();
+  idleState = GetComponent<BotIdleState>();
+  failedState = GetComponent<BotFailedState>();
+  winState = GetComponent<BotWinState>();
+  backpack = GetComponent<BodyBackpack>();
+  controller = GetComponent<NavmeshController>();
+  ReportMissingParts();
+  if (interval < 1) interval = 1;
+
+  KelMessageBus::OnEvent<EventManager::OnPassDestroyed>()
+      .Subscribe([this](const EventManager::OnPassDestroyed& e) { OnBridgeDestroyed(e); })
+      .AddTo(disposable);
+  KelMessageBus::OnEvent<EventManager::OnBotWin>()
+      .Subscribe([this](const EventManager::OnBotWin& e) { OnBotWin(e); })
+      .AddTo(disposable);
+  KelMessageBus::OnEvent<EventManager::OnPlayerWin>()
+      .Subscribe([this](const EventManager::OnPlayerWin&) { OnPlayerWin(); })
+      .AddTo(disposable);
+  // The stage manager has collected the racers by the time the level announces itself.
+  KelMessageBus::OnEvent<LumLevelEvents::OnLoad>()
+      .Subscribe([this](const LumLevelEvents::OnLoad&) { Stages(); })
+      .AddTo(disposable);
+  created = true;
+}
+
+void BotInput::ReportMissingParts() const {
+  const std::string& name = gameObject().name();
+  const auto missing = [&name](bool present, std::string_view part, std::string_view consequence) {
+    if (!present) lb::Log::Error("BotInput on \"{}\": no {} on the bot; {}", name, part, consequence);
+  };
+  missing(static_cast<bool>(controller), "NavmeshController", "it cannot walk");
+  missing(static_cast<bool>(backpack), "BodyBackpack", "it cannot carry balls and never decides");
+  missing(GetComponent<ColorType>() != nullptr, "ColorType", "it would take every colour's balls, cannon and pass");
+  missing(static_cast<bool>(idleState), "BotIdleState", "it never stands idle");
+  missing(static_cast<bool>(bombState), "BotBombState", "it never collects");
+  missing(static_cast<bool>(canonState), "BotCanonState", "it never fires");
+  missing(static_cast<bool>(movementState), "BotMovementState", "it never moves on to the next stage");
+  missing(static_cast<bool>(winState), "BotWinState", "it cannot win");
+  missing(static_cast<bool>(failedState), "BotFailedState", "it cannot lose");
+  if (interval < 1)
+    lb::Log::Error("BotInput on \"{}\": interval {} is below 1; it decides every frame", name, interval);
+}
+
+void BotInput::Start() { GoIdle(); }
+
+void BotInput::Update() {
+  if (lb::World::Current().time().frameCount() % interval == 0) Decide();
+}
+
+void BotInput::OnDestroy() { disposable.Dispose(); }
+
+void BotInput::Activate() {
+  if (IsDestroyed() || gameObject().IsDestroyed()) return;
+  Stages();  // reports a bot the stage manager missed before it needs its stage
+  set_enabled(true);
+  Decide();
+}
+
+void BotInput::Disable() {
+  set_enabled(false);
+  if (created) GoIdle();
+}
+
+void BotInput::Decide() {
+  if (movingNextStage) return;
+  const BodyBackpack* carried = backpack.get();
+  if (!carried) return;
+  if (carried->IsEmpty()) SwitchTo(bombState);
+  if (carried->BombCount() >= 1) SwitchTo(canonState);
+}
+
+void BotInput::GoIdle() { SwitchTo(idleState); }
+
+template <class S>
+void BotInput::SwitchTo(const lb::Ref<S>& state) {
+  if (S* target = state.get()) stateMachine.SwitchTo(*target);
+}
+
+StageManager* BotInput::Stages() {
+  StageManager* manager = StageManager::Instance();
+  if (!manager) return nullptr;
+  if (checkedStages.get() != manager) {
+    checkedStages = manager;
+    collected = manager->botInputToStageIndex.contains(instanceId());
+    if (!collected)
+      lb::Log::Error(
+          "BotInput on \"{}\": the StageManager did not collect this bot (it was not an active, enabled bot when "
+          "the stages were collected); it has no stage, cannon or pass",
+          gameObject().name());
+  }
+  return collected ? manager : nullptr;
+}
+
+int BotInput::Scan(lb::LayerMask mask) {
+  colliders.fill(nullptr);
+  // Collectable balls are triggers: the scan sees them whatever the global query setting says.
+  return lb::Physics::OverlapSphereNonAlloc(transform().position(), ScanSize(), colliders, mask.value,
+                                            lb::QueryTriggerInteraction::Collide);
+}
+
+std::span<lb::Collider* const, BotInput::kScanSlots> BotInput::ScanCol(lb::LayerMask mask) {
+  Scan(mask);
+  return colliders;
+}
+
+bool BotInput::MatchesColour(const lb::GameObject& object) const {
+  ColorRegistryContainer* colours = ColorRegistryContainer::Instance();
+  return !colours || colours->IsMatch(object, gameObject());
+}
+
+void BotInput::OnBridgeDestroyed(const EventManager::OnPassDestroyed& event) {
+  const Pass* pass = event.pass.get();
+  if (!pass || !MatchesColour(pass->gameObject())) return;
+  movingNextStage = true;
+  SwitchTo(movementState);
+}
+
+void BotInput::OnBotWin(const EventManager::OnBotWin& event) {
+  if (event.bot.get() == this)
+    IWin();
+  else
+    ILose();
+}
+
+void BotInput::OnPlayerWin() { ILose(); }
+
+void BotInput::IWin() {
+  SwitchTo(winState);
+  set_enabled(false);
+}
+
+void BotInput::ILose() {
+  SwitchTo(failedState);
+  set_enabled(false);
+}

@@ -1,0 +1,26 @@
+#include "bots/BotState.h"
+
+#include "bots/BotInput.h"
+#include "bots/NavmeshController.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+
+void BotState::Awake() {
+  bot = GetComponent<BotInput>();
+  if (!bot)
+    lb::Log::Error("{} on \"{}\": no BotInput on the bot; the state is never entered", typeName(), gameObject().name());
+  set_enabled(false);
+}
+
+NavmeshController* BotState::Controller() const {
+  const BotInput* brain = bot.get();
+  return brain ? brain->Controller() : nullptr;
+}
+
+void BotState::SubscribeReachTarget() {
+  if (NavmeshController* legs = Controller()) legs->OnReachTarget.Subscribe(ReachHandler());
+}
+
+void BotState::UnsubscribeReachTarget() {
+  if (NavmeshController* legs = Controller()) legs->OnReachTarget.Unsubscribe(ReachHandler());
+}
