@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "app/Autopilot.h"
 #include "app/GameComponents.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
@@ -85,10 +87,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (seedOption->count() > 0) start.seed = seed;
   if (levelOption->count() > 0) start.level = level;
-  if (autopilot) {
-    std::cerr << "lanebreaker: --autopilot is not available yet; use --idle for a race without input\n";
-    return 2;
-  }
 
   lb::World& world = lb::World::Current();
   RegisterGameComponents(lb::ComponentRegistry::Current());
@@ -116,6 +114,11 @@ int main(int argc, char** argv) {
     }
     if (headless) {
       HeadlessHost host(std::move(headlessOptions), std::cout, std::cerr);
+      std::optional<Autopilot> pilot;
+      if (autopilot) {
+        pilot.emplace(host.input());
+        host.SetRaceInput([&pilot] { pilot->Step(); });
+      }
       result = host.Run();
     } else {
       window.screenshotFile = screenshot;

@@ -52,6 +52,7 @@ void CanonController::LoadBalls() {
     return;
   }
   canonBallPool = std::make_unique<Pool>(*loaded, poolSize);
+  colors->Prefetch(canonBallPool->ObjectPool());
 }
 
 void CanonController::Update() {

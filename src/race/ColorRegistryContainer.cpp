@@ -12,6 +12,11 @@ bool ColorRegistryContainer::IsMatchAbsolute(const lb::GameObject& object, const
   return a && b && a->Value() == b->Value();
 }
 
+void ColorRegistryContainer::Prefetch(const PooledObjectQueue& copies) {
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    if (const lb::GameObject* copy = copies[i]) Get(*copy);
+}
+
 ColorType* ColorRegistryContainer::GetObjectValue(const lb::GameObject& /*object*/,
                                                   const lb::Ref<ColorType>& registered) {
   return registered.get();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "race/ColorType.h"
+#include "race/Pool.h"
 #include "race/RegistryContainerBase.h"
 
 // The one rule by which two objects belong together: equal colours.
@@ -14,6 +15,9 @@ class ColorRegistryContainer : public RegistryContainerBase<ColorRegistryContain
   bool IsMatch(const lb::GameObject& object, const lb::GameObject& other);
   // Both must have a live colour, and the same one.
   bool IsMatchAbsolute(const lb::GameObject& object, const lb::GameObject& other);
+  // Looks every idle copy up now, while the level loads: the copies a pool hands out during play
+  // are then found without the allocation of a first look-up.
+  void Prefetch(const PooledObjectQueue& copies);
 
  protected:
   ColorType* GetDefaultValue() override { return nullptr; }

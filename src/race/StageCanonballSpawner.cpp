@@ -7,11 +7,13 @@
 #include <typeinfo>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenService.h"
+#include "race/ColorRegistryContainer.h"
 #include "race/ColorType.h"
 #include "race/ObservableDisableTrigger.h"
 
@@ -111,6 +113,9 @@ void StageCanonballSpawner::BuildPools() {
       continue;
     }
     canonBallPools.emplace_back(*color, std::make_unique<Pool>(prefab, size));
+    // Found, not made: a level without the registry has no colours to look up.
+    if (auto* colours = lb::World::Current().FindObjectOfType<ColorRegistryContainer>())
+      colours->Prefetch(canonBallPools.back().second->ObjectPool());
   }
 }
 

@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "result: success level=0 shown=1", ""},
                       CommandCase{"ChosenLevel", "--headless --level 1 --max-seconds 0.5 " + kFixture, 0,
                                   "result: timeout level=1 shown=1 time=0.50 winner=none\n", ""},
-                      CommandCase{"AutopilotNotYet", "--headless --autopilot " + kFixture, 2, "",
-                                  "--autopilot is not available yet"},
+                      CommandCase{"Autopilot", "--headless --autopilot --seed 3 " + kFixture, 0,
+                                  "result: success level=0 shown=1", ""},
                       CommandCase{"NoLevels", "--headless --assets '" + AppFixture("no_levels").string() + "'", 1, "",
                                   "no level in the build list"}),
     [](const auto& info) { return std::string(info.param.name); });

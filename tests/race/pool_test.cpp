@@ -7,6 +7,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "race/ColorRegistryContainer.h"
 #include "race/ColorType.h"
 #include "race/ObservableDisableTrigger.h"
 #include "race/Pool.h"
@@ -124,6 +125,22 @@ TEST_F(PoolTest, TakingAndGivingBackExistingCopiesAllocatesNothing) {
   EXPECT_NO_ALLOCATIONS(a = pool.GetFromPool(); b = pool.GetFromPool(); pool.AddToPool(a); pool.AddToPool(b));
   EXPECT_NO_ALLOCATIONS(a = pool.GetFromPool(); pool.AddToPool(a));
   EXPECT_EQ(disabled, 2);  // the watched copy, handed out first both times, went back twice
+}
+
+TEST_F(PoolTest, CopiesPrefetchedIntoTheColourRegistryAreMatchedWithoutAllocating) {
+  auto& colours = world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
+  GameObject& racer = world().CreateGameObject("Racer");
+  racer.AddComponent<ColorType>().type = ColorObj::Blue;
+  (void)colours.IsMatch(racer, racer);  // the racer's own look-up, as at the level's start
+
+  Pool pool(cannonball_, 3);
+  colours.Prefetch(pool.ObjectPool());
+  for (int i = 0; i < 3; ++i) {
+    GameObject* copy = pool.GetFromPool();
+    bool matched = false;
+    EXPECT_NO_ALLOCATIONS(matched = colours.IsMatch(racer, *copy));
+    EXPECT_TRUE(matched);
+  }
 }
 
 // --- disable notification ------------------------------------------------------------------------

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "RaceJournal.h"
+#include "RaceLevel.h"
+#include "platform/lifecycle/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Joystick.h"
+#include "player/BodyBackpack.h"
+#include "player/BodyController.h"
+#include "player/CanonController.h"
+#include "player/DrawTrajectory.h"
+#include "player/PlayerInput.h"
+#include "race/ColorRegistryContainer.h"
+#include "race/ColorType.h"
+#include "race/StageManager.h"
+#include "race/StateContainer.h"
+
+// What a frame of the castle level allocates once the level has warmed up, on the real assets
+// with the autopilot playing.
+namespace scenario {
+namespace {
+
+using lb::testing::CountAllocations;
+
+constexpr std::uint32_t kSeed = 7;
+constexpr double kRaceSecondsBound = 240;
+constexpr double kSettleSeconds = 6;  // the last bombs time out after 5.1 s
+
+class RaceAllocations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(session_.Open(), "");
+    journal_.Begin();
+    session_.TapToStart();
+  }
+
+  void Frame() {
+    session_.Frame();
+    journal_.Observe();
+  }
+  void PlayUntil(const std::string& event) {
+    while (!journal_.Has(event) && session_.seconds() < kRaceSecondsBound) Frame();
+    ASSERT_TRUE(journal_.Has(event)) << "no " << event << " after " << kRaceSecondsBound << " simulated seconds";
+  }
+  bool TakenOver() const {
+    for (const auto& e : journal_.entries())
+      if (e.kind == RaceJournal::Kind::TakeOver) return true;
+    return false;
+  }
+  // The race is won; the player's remaining balls are fired, and every bomb and piece has gone.
+  void PlayToTheEndAndSettle() {
+    PlayUntil("OnSuccess");
+    while (Player().interactiveController && session_.seconds() < kRaceSecondsBound) Frame();
+    const double settled = session_.seconds() + kSettleSeconds;
+    while (session_.seconds() < settled) session_.IdleFrame();
+  }
+
+  static PlayerInput& Player() { return *lb::World::Current().FindObjectOfType<PlayerInput>(); }
+  static StageManager& Stages() { return *lb::World::Current().FindObjectOfType<StageManager>(); }
+
+  RaceSession session_{"RaceCastle.json", kSeed};
+  RaceJournal journal_;
+};
+
+TEST_F(RaceAllocations, ThePerFramePathsAllocateNothingOnceTheLevelHasWarmedUp) {
+  // Warm: the first stage collected and its cannon taken over.
+  while (!TakenOver() && session_.seconds() < kRaceSecondsBound) Frame();
+  ASSERT_TRUE(TakenOver());
+
+  struct Path {
+    const char* name;
+    std::size_t allocations = 0;
+    int samples = 0;
+  };
+  Path body{"ground test and probe"}, scan{"backpack scan"}, foreignScan{"backpack scan, foreign ball first"},
+      registries{"colour and lock look-ups"}, preview{"trajectory update"}, pilot{"autopilot"};
+  std::array<lb::Collider*, BodyBackpack::kScanSlots> seen{};
+
+  // Before every frame, the per-frame work of the paths again, on the scene as it stands; each
+  // repeats what the frame itself does and changes nothing.
+  while (!journal_.Has("OnSuccess") && session_.seconds() < kRaceSecondsBound) {
+    PlayerInput& player = Player();
+    BodyController& controller = *player.controller;
+    BodyBackpack& backpack = *controller.Backpack();
+    ColorRegistryContainer& colours = *ColorRegistryContainer::Instance();
+    StateContainer& states = *StateContainer::Instance();
+
+    // Queries first build colliders that came alive since the last step (balls coming out of
+    // their pools); that is the pools' activation, paid here in advance, not the paths' work.
+    lb::Physics::SyncTransforms();
+
+    body.allocations += CountAllocations([&] { controller.Update(); });
+    ++body.samples;
+
+    // Only a scan that takes nothing: a pick-up is an event, not the scan.
+    const int found =
+        lb::Physics::OverlapSphereNonAlloc(player.transform().position(), backpack.pickupDistance, seen,
+                                           backpack.interactionLayer.value, lb::QueryTriggerInteraction::Collide);
+    // Told apart by the components themselves, so that the registry is not warmed by the test.
+    const ColorType* own = player.colorType.get();
+    const ColorType* first = found > 0 ? seen[0]->gameObject().GetComponent<ColorType>() : nullptr;
+    if (found == 0 || (own && first && own->Value() != first->Value())) {
+      Path& path = found == 0 ? scan : foreignScan;
+      path.allocations += CountAllocations([&] { backpack.Update(); });
+      ++path.samples;
+    }
+
+    if (auto* cannon = dynamic_cast<CanonController*>(Stages().GetPlayerCanonController())) {
+      registries.allocations += CountAllocations([&] {
+        (void)colours.IsMatch(player.gameObject(), cannon->gameObject());
+        (void)states.IsLocked(cannon->gameObject());
+      });
+      ++registries.samples;
+      DrawTrajectory* line = cannon->GetComponent<DrawTrajectory>();
+      if (cannon->Active() && line && cannon->firePoint) {
+        const lb::Transform& muzzle = *cannon->firePoint;
+        preview.allocations += CountAllocations(
+            [&] { line->UpdateTrajectory(muzzle.forward() * cannon->CurrentFirePower(), 1.0f, muzzle.position()); });
+        ++preview.samples;
+      }
+    }
+    // The scripted player reads every ball of the stage each frame: also the first look at the
+    // balls of a new stage and at the copies a respawn brings out.
+    pilot.allocations += CountAllocations([&] { session_.autopilot().Step(); });
+    ++pilot.samples;
+    session_.IdleFrame();
+    journal_.Observe();
+  }
+  ASSERT_TRUE(journal_.Has("OnSuccess"));
+
+  for (const Path* path : {&body, &scan, &foreignScan, &registries, &preview, &pilot}) {
+    EXPECT_EQ(path->allocations, 0u) << path->name << " over " << path->samples << " frames";
+    EXPECT_GE(path->samples, 20) << path->name << " was hardly exercised";
+  }
+}
+
+TEST_F(RaceAllocations, AWarmedUpFrameOfWalkingAllocatesNothingAtAll) {
+  ASSERT_NO_FATAL_FAILURE(PlayToTheEndAndSettle());
+  ASSERT_FALSE(Player().interactiveController);
+  const lb::Joystick& stick = *Player().joystick;
+  StickFinger finger(session_.input(), {360, 150});
+
+  // A square walked twice on the open ground of the last stage, away from the balls and the
+  // cannons; the second time round, every whole frame is measured.
+  const std::array<lb::Vec2, 4> sides{lb::Vec2{-1, 0}, lb::Vec2{0, -1}, lb::Vec2{1, 0}, lb::Vec2{0, 1}};
+  constexpr int kFramesPerSide = 30;
+  const lb::Transform& walker = Player().transform();
+  std::size_t allocations = 0;
+  int frames = 0;
+  float walked = 0;
+  for (int lap = 0; lap < 2; ++lap)
+    for (const lb::Vec2 side : sides)
+      for (int i = 0; i < kFramesPerSide; ++i) {
+        const lb::Vec3 before = walker.position();
+        const std::size_t n = CountAllocations([&] {
+          finger.Push(stick, side);
+          session_.IdleFrame();
+        });
+        if (lap == 1) {
+          allocations += n;
+          ++frames;
+          walked += lb::Vec3::Distance(before, walker.position());
+        }
+      }
+  EXPECT_GT(walked, 8.0f) << "the body hardly moved";
+  EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";
+}
+
+// A bomb taken from its cannon's pool again is the same scene object, with the same components
+// and the same subscription for its return; only the physics engine builds its body anew, since
+// the engine drops a body when its object is switched off (Bullet wants a new broadphase proxy and
+// tree nodes for it, and the records around it are made again). A shot with a reused bomb
+// therefore allocates exactly what switching on any plain body with a sphere collider allocates.
+TEST_F(RaceAllocations, ReusingAPooledBombAllocatesOnlyThePhysicsEnginesNewBody) {
+  ASSERT_NO_FATAL_FAILURE(PlayToTheEndAndSettle());
+  auto* cannon = dynamic_cast<CanonController*>(Stages().GetPlayerCanonController());
+  ASSERT_NE(cannon, nullptr);
+
+  // The same work on a plain body, switched off and on again just before each shot.
+  lb::GameObject& plain = lb::World::Current().CreateGameObject("PlainBody");
+  plain.transform().set_position({0, 50, 0});
+  plain.AddComponent<lb::Rigidbody>().set_useGravity(false);
+  plain.AddComponent<lb::SphereCollider>();
+
+  // Twice round the pool (it grows while early bombs are still in flight), then measured.
+  constexpr int kWarmShots = 30;
+  constexpr int kMeasuredShots = 10;
+  int shots = 0;
+  std::size_t engineCost = 0;
+  while (shots < kWarmShots + kMeasuredShots) {
+    if (!cannon->CanFire()) {
+      session_.IdleFrame();
+      continue;
+    }
+    // Off and on, counted; off again, so that the engine starts the shot from the same state.
+    plain.SetActive(true);
+    plain.SetActive(false);
+    engineCost = CountAllocations([&] { plain.SetActive(true); });
+    plain.SetActive(false);
+    lb::Physics::SyncTransforms();
+    const std::size_t idleBefore = cannon->CanonBallPool()->ObjectPool().size();
+    const std::size_t shot = CountAllocations([&] { EXPECT_TRUE(cannon->Fire()); });
+    if (shots >= kWarmShots) {
+      ASSERT_GT(idleBefore, 0u) << "the pool had to grow: not a reuse";
+      EXPECT_EQ(shot, engineCost) << "shot " << shots;
+    }
+    ++shots;
+    session_.IdleFrame();
+  }
+  RecordProperty("physics_allocations_per_body_switched_on", static_cast<int>(engineCost));
+}
+
+}  // namespace
+}  // namespace scenario
