@@ -1,6 +1,10 @@
 # Warnings are errors in our own code only; library headers come in as system includes.
 function(lb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # g++ 12 at -O3 reports overlaps inside std::string's own appends that cannot happen.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A library target for one folder of src/.
