@@ -223,10 +223,10 @@ void RaceJournal::ObserveHits() {
   }
 }
 
-std::string RaceJournal::NearestTeleportPoint(lb::Vec3 position, float& distance) const {
+std::string RaceJournal::NearestOf(const std::vector<lb::Ref<lb::Transform>>& points, lb::Vec3 position, float& distance) {
   std::string nearest;
   distance = std::numeric_limits<float>::infinity();
-  for (const lb::Ref<lb::Transform>& point : teleportPoints_) {
+  for (const lb::Ref<lb::Transform>& point : points) {
     if (!point) continue;
     const float d = lb::Vec3::Distance(point->position(), position);
     if (d < distance) {

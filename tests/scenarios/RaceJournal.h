@@ -72,6 +72,8 @@ class RaceJournal {
 
   // "Stage0/BlueWall": the names from the scene root down.
   static std::string PathOf(const lb::GameObject& object);
+  // The path of the point nearest position (distance set to how far), or empty for none.
+  static std::string NearestOf(const std::vector<lb::Ref<lb::Transform>>& points, lb::Vec3 position, float& distance);
 
  private:
   struct WatchedDestructible {
@@ -86,7 +88,9 @@ class RaceJournal {
   // Bombs that came out of a pool since the last frame.
   int CountShots();
   void ObserveHits();
-  std::string NearestTeleportPoint(lb::Vec3 position, float& distance) const;
+  std::string NearestTeleportPoint(lb::Vec3 position, float& distance) const {
+    return NearestOf(teleportPoints_, position, distance);
+  }
 
   lb::CompositeDisposable subscriptions_;
   std::vector<Entry> entries_;
