@@ -60,6 +60,8 @@ class Autopilot {
   Autopilot& operator=(const Autopilot&) = delete;
 
   void Step();
+  // The level has succeeded or failed since it started.
+  bool decided() const { return decided_; }
 
  private:
   // The level's parts, found once per level.

@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include "EngineTest.h"
+#include "GameWorld.h"
 #include "analytics/LumLevelAnalyticsService.h"
 #include "analytics/OrbrakAnalyticsEventsListener.h"
-#include "app/GameComponents.h"
-#include "core/KelSingletons.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "level/LumLevelInfoService.h"
 #include "level/LumLevelLoadService.h"
 #include "level/LumUserInfoService.h"
-#include "platform/prefs/DataFolder.h"
-#include "platform/rx/MessageBroker.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
@@ -27,19 +23,14 @@ class GameContent : public lb::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
     // The player's real preferences stay untouched.
     dataFolder_ = std::filesystem::temp_directory_path() / ("lanebreaker-content-" + std::to_string(::getpid()));
-    lb::DataFolder::Set(dataFolder_);
-    RegisterGameComponents(lb::ComponentRegistry::Current());
+    StartFreshGame(dataFolder_);
     lb::Resources::Current().SetContentRoot(std::filesystem::path(LB_SOURCE_DIR) / "assets");
   }
   void TearDown() override {
     EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
-    lb::DataFolder::Reset();
+    EndGame();
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder_, ignored);
   }

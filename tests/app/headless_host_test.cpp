@@ -11,20 +11,16 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "GameWorld.h"
 #include "HeadlessTest.h"
-#include "app/GameComponents.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/DataFolder.h"
 #include "platform/resources/Resources.h"
 #include "platform/rx/Disposable.h"
-#include "platform/rx/MessageBroker.h"
 
 namespace {
 
@@ -81,19 +77,11 @@ class HeadlessHostTest : public lb::testing::EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
-    lb::DataFolder::Reset();
+    EndGame();
     lb::Log::SetConsoleEnabled(true);
   }
 
-  void Fresh() {
-    lb::World::Reset();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
-    lb::DataFolder::Set(data_.path());
-    RegisterGameComponents(lb::ComponentRegistry::Current());
-  }
+  void Fresh() { StartFreshGame(data_.path()); }
 
   // What `lanebreaker --headless --assets <fixture>` does, with the output kept.
   HostRun Play(std::string_view fixture, HeadlessOptions options = {}, GameStartOptions start = {},

@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "GameWorld.h"
 #include "HeadlessTest.h"
 #include "app/Autopilot.h"
-#include "app/GameComponents.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
-#include "core/KelSingletons.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/DataFolder.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 
 namespace {
 
@@ -54,17 +50,12 @@ class ShippedLevelTest : public lb::testing::EngineTest, public ::testing::WithP
   void SetUp() override {
     EngineTest::SetUp();
     lb::Log::SetConsoleEnabled(false);
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
-    lb::DataFolder::Set(data_.path());
-    RegisterGameComponents(lb::ComponentRegistry::Current());
+    StartFreshGame(data_.path());
     lb::Resources::Current().SetContentRoot(std::filesystem::path(LB_SOURCE_DIR) / "assets");
   }
   void TearDown() override {
     EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
-    lb::DataFolder::Reset();
+    EndGame();
     lb::Log::SetConsoleEnabled(true);
   }
 

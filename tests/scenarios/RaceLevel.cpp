@@ -76,16 +76,9 @@ RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed) : conte
   lb::Screen::SetSize(lb::Screen::kDefaultWidth, lb::Screen::kDefaultHeight);
   input_ = &lb::Input::InstallSource<lb::ScriptedInputSource>();
   autopilot_ = std::make_unique<Autopilot>(*input_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
-      .Subscribe([this](const LumLevelEvents::OnSuccess&) { decided_ = true; })
-      .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
-      .Subscribe([this](const LumLevelEvents::OnFail&) { decided_ = true; })
-      .AddTo(subscriptions_);
 }
 
 RaceSession::~RaceSession() {
-  subscriptions_.Dispose();
   autopilot_.reset();
   lb::World::Reset();
   lb::MessageBroker::Reset();

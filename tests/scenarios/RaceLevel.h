@@ -60,15 +60,13 @@ class RaceSession {
   // Real (unscaled) seconds the run has simulated.
   double seconds() const;
   // The level has succeeded or failed.
-  bool decided() const { return decided_; }
+  bool decided() const { return autopilot_->decided(); }
 
  private:
   LevelContent content_;
   std::uint32_t seed_;
   lb::ScriptedInputSource* input_ = nullptr;  // owned by the world's input system
-  std::unique_ptr<Autopilot> autopilot_;
-  lb::CompositeDisposable subscriptions_;
-  bool decided_ = false;
+  std::unique_ptr<Autopilot> autopilot_;  // also tells when the level is decided
 };
 
 }  // namespace scenario
