@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "platform/data/Problems.h"
+
+namespace lb {
+
+// The whole text of a regular file of at most maxBytes. The file is opened without blocking and
+// checked before it is read, so a FIFO, a device or an endless file is refused, never waited on.
+// Problems name the file.
+Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+}  // namespace lb
