@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/Autopilot.h"
+#include "app/ContentCheck.h"
 #include "app/GameComponents.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-// Loads every scene of the build list without running it and lists each problem found.
-int CheckContent() {
-  const lb::Problems problems = lb::SceneManager::Current().CheckBuild();
+// Reads everything the game would load, without running it, and lists each problem found.
+int RunContentCheck() {
+  const lb::Problems problems = CheckContent();
   if (problems.empty()) {
     std::cout << "content ok: " << lb::SceneManager::Current().sceneCountInBuildSettings() << " scenes\n";
     return 0;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
 
   int result = 0;
   if (check) {
-    result = CheckContent();
+    result = RunContentCheck();
   } else {
     // The start scene holds the level flow, which loads the stored (or the chosen) level.
     if (auto boot = StartGame(start); !boot) {

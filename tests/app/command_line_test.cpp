@@ -1,39 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "HeadlessTest.h"
+#include "ProgramRun.h"
 
 namespace {
-
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the program with its working folder and data in a scratch folder; no display needed.
-Outcome RunProgram(const ScratchFolder& scratch, const std::string& arguments) {
-  const auto out = scratch.path() / "stdout";
-  const auto err = scratch.path() / "stderr";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" + std::string(LB_LANEBREAKER) +
-                              "' " + arguments + " --data-dir '" + (scratch.path() / "data").string() + "' >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-}
 
 struct CommandCase {
   const char* name;
@@ -49,7 +21,7 @@ class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLineTest, HeadlessOptionsReachTheHost) {
   ScratchFolder scratch("command-line");
-  const Outcome run = RunProgram(scratch, GetParam().arguments);
+  const ProgramOutcome run = RunProgramWithData(scratch, GetParam().arguments);
   EXPECT_EQ(run.code, GetParam().code) << run.err;
   EXPECT_NE(run.out.find(GetParam().out), std::string::npos) << run.out;
   EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
