@@ -13,8 +13,10 @@ struct ProgramOutcome {
   std::string out;
   std::string err;
 };
-// Runs the program with these arguments (shell words) and its output in the scratch folder; no
-// display needed. The arguments must say where the data goes (--data-dir or --no-save).
+// $HOME of the runs: the default data folder is <home>/.local/share/lanebreaker.
+std::filesystem::path ScratchHome(const ScratchFolder& scratch);
+// Runs the program with these arguments (shell words), its output and $HOME in the scratch
+// folder; no display needed.
 ProgramOutcome RunProgram(const ScratchFolder& scratch, const std::string& arguments);
 // The same, keeping preferences and analytics in <scratch>/data.
 ProgramOutcome RunProgramWithData(const ScratchFolder& scratch, const std::string& arguments);
