@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -48,7 +49,7 @@ constexpr float kStandReached = 0.5f;    // m from the cannon's stand point
 constexpr float kBackedOff = 0.3f;       // m from the point behind the stand point
 constexpr double kLineUpPatience = 1.5;  // s walking into the cannon before stepping back
 constexpr float kPassReached = 1.5f;     // m from the pass being crossed
-constexpr int kSpareBalls = 2;           // carried beyond the hits still needed, for misses
+constexpr std::int64_t kSpareBalls = 2;           // carried beyond the hits still needed, for misses
 constexpr float kProgressStep = 0.25f;   // m closer to a ball that counts as progress
 constexpr double kStuckSeconds = 2.5;    // without progress before a ball is given up
 constexpr double kSkipSeconds = 10.0;    // how long a given-up ball is left alone
@@ -104,7 +105,10 @@ int LayerBit(std::string_view name) {
   return layer < 0 ? 0 : static_cast<int>(1u << layer);
 }
 
-int HitsLeft(const Destructible& d) { return std::max(0, d.amountCanonballsToDestroyThisObject - d.Count()); }
+// Wide enough that any hit counts the content sets, and their sum over a stage, cannot overflow.
+std::int64_t HitsLeft(const Destructible& d) {
+  return std::max<std::int64_t>(0, std::int64_t{d.amountCanonballsToDestroyThisObject} - d.Count());
+}
 
 }  // namespace
 

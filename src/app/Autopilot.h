@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -75,7 +76,7 @@ class Autopilot {
   // What still has to fall before the player may go on from its stage.
   struct Obstacles {
     Destructible* nearest = nullptr;  // to the point asked about
-    int hitsLeft = 0;
+    std::int64_t hitsLeft = 0;
   };
   struct SkippedBall {
     lb::Ref<lb::GameObject> ball;

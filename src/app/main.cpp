@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/Autopilot.h"
+#include "app/ContentCheck.h"
+#include "app/DataFolderProbe.h"
 #include "app/GameComponents.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
+#include "app/OptionFormats.h"
 #include "app/WindowHost.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
@@ -22,9 +26,15 @@
 
 namespace {
 
-// Loads every scene of the build list without running it and lists each problem found.
-int CheckContent() {
-  const lb::Problems problems = lb::SceneManager::Current().CheckBuild();
+// Exit codes besides 0 (every level ran), the headless host's 1 (content that cannot be played)
+// and 3 (a timeout left levels unplayed).
+constexpr int kUnusable = 1;        // content or data folder that cannot be used: one message
+constexpr int kBadCommandLine = 2;  // one line naming the option
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+// Reads everything the game would load, without running it, and lists each problem found.
+int RunContentCheck() {
+  const lb::Problems problems = CheckContent();
   if (problems.empty()) {
     std::cout << "content ok: " << lb::SceneManager::Current().sceneCountInBuildSettings() << " scenes\n";
     return 0;
@@ -43,16 +53,21 @@ int main(int argc, char** argv) {
   std::string dataDir;
   bool check = false;
   app.add_option("--assets", assets, "Content root (build list, scenes, Resources)")->check(CLI::ExistingDirectory);
-  app.add_option("--data-dir", dataDir, "Folder for preferences, analytics and logs");
+  CLI::Option* dataDirOption =
+      app.add_option("--data-dir", dataDir, "Folder for preferences, analytics and screenshots")->check(NonEmptyPath());
+  bool noSave = false;
+  app.add_flag("--no-save", noSave,
+               "Play without the data folder: nothing is read from it or written to it, the progress starts afresh");
   CLI::Option* checkFlag =
       app.add_flag("--check", check, "Load every scene of the build list and report every problem; exit 1 if any");
   GameStartOptions start;
   std::uint32_t seed = 0;
   std::int32_t level = 0;
-  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers")
+                                ->check(DecimalWhole(0, std::numeric_limits<std::uint32_t>::max()));
   CLI::Option* levelOption =
       app.add_option("--level", level, "Start at this level instead of the stored one; the stored progress stays")
-          ->check(CLI::NonNegativeNumber);
+          ->check(DecimalWhole(0, std::numeric_limits<std::int32_t>::max()));
 
   bool headless = false;
   bool idle = false;
@@ -63,11 +78,11 @@ int main(int argc, char** argv) {
                    "Play without a window on a simulated clock: race events and results on stdout")
           ->excludes(checkFlag);
   app.add_option("--levels", headlessOptions.levels, "Headless: levels to play in a row (default 1)")
-      ->check(CLI::PositiveNumber)
+      ->check(DecimalWhole(1, kIntMax))
       ->needs(headlessFlag);
   app.add_option("--max-seconds", headlessOptions.maxSeconds,
                  "Headless: simulated seconds a level may last before it counts as a timeout (default 600)")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveSeconds())
       ->needs(headlessFlag);
   CLI::Option* idleFlag =
       app.add_flag("--idle", idle, "Headless: no input at all during the race")->needs(headlessFlag);
@@ -77,14 +92,23 @@ int main(int argc, char** argv) {
   WindowHostOptions window;
   std::string screenshot;
   app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
-  app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")->check(CLI::NonNegativeNumber);
+  app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")
+      ->check(DecimalWhole(0, kIntMax));
   app.add_flag("!--no-vsync", window.vsync, "Do not wait for the display's refresh");
   CLI::Option* shot = app.add_option("--screenshot", screenshot, "Render --frames frames, save this PNG and quit")
+                          ->check(NonEmptyPath())
                           ->excludes(headlessFlag);
   app.add_option("--frames", window.screenshotFrames, "Frames before the --screenshot is taken (default 60)")
-      ->check(CLI::PositiveNumber)
+      ->check(DecimalWhole(1, kIntMax))
       ->needs(shot);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version come this way too, with CLI11's success code.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    std::cerr << "lanebreaker: " << e.what() << '\n';
+    return kBadCommandLine;
+  }
   if (seedOption->count() > 0) start.seed = seed;
   if (levelOption->count() > 0) start.level = level;
 
@@ -92,11 +116,17 @@ int main(int argc, char** argv) {
   RegisterGameComponents(lb::ComponentRegistry::Current());
   if (!assets.empty()) lb::Resources::Current().SetContentRoot(std::filesystem::path(assets));
 
-  if (!check) {
-    const auto folder = dataDir.empty() ? lb::DataFolder::DefaultPath() : std::optional(std::filesystem::path(dataDir));
+  // Without a configured data folder the preferences stay in memory and analytics go to the log.
+  if (!check && !noSave) {
+    const auto folder = dataDirOption->count() > 0 ? std::optional(std::filesystem::path(dataDir))
+                                                   : lb::DataFolder::DefaultPath();
     if (!folder) {
-      std::cerr << "No data folder: set --data-dir, XDG_DATA_HOME or HOME.\n";
-      return 2;
+      std::cerr << "lanebreaker: no data folder: give --data-dir, set XDG_DATA_HOME or HOME, or play with --no-save\n";
+      return kUnusable;
+    }
+    if (auto problem = DataFolderProblem(*folder)) {
+      std::cerr << "lanebreaker: " << *problem << " (--no-save plays without it)\n";
+      return kUnusable;
     }
     lb::DataFolder::Set(*folder);
     lb::Prefs();  // load now, so a problem with the stored file shows at start
@@ -104,13 +134,13 @@ int main(int argc, char** argv) {
 
   int result = 0;
   if (check) {
-    result = CheckContent();
+    result = RunContentCheck();
   } else {
     // The start scene holds the level flow, which loads the stored (or the chosen) level.
     if (auto boot = StartGame(start); !boot) {
       std::cerr << "Cannot load the start scene: " << boot.error() << '\n';
       world.Quit();
-      return 1;
+      return kUnusable;
     }
     if (headless) {
       HeadlessHost host(std::move(headlessOptions), std::cout, std::cerr);
@@ -122,7 +152,7 @@ int main(int argc, char** argv) {
       result = host.Run();
     } else {
       window.screenshotFile = screenshot;
-      window.dataFolder = *lb::DataFolder::Path();
+      window.dataFolder = lb::DataFolder::Path().value_or(std::filesystem::path());
       window.onFocusLost = [] { lb::Prefs().OnFocusLost(); };
       result = RunWindowHost(window);
     }

@@ -21,18 +21,17 @@ namespace {
 
 constexpr double kPopInSeconds = 0.5;
 
-// Every template under a folder of Resources/, in path order; broken files are logged and left out.
-std::vector<lb::TemplateRef> LoadTemplatesIn(std::string_view folder) {
-  namespace fs = std::filesystem;
-  std::vector<lb::TemplateRef> loaded;
-  lb::Resources& resources = lb::Resources::Current();
-  std::string relativeFolder(folder);
-  while (!relativeFolder.empty() && relativeFolder.back() == '/') relativeFolder.pop_back();
-  const fs::path root = resources.resourcesFolder();
-  std::error_code error;
-  if (!fs::is_directory(root / relativeFolder, error)) return loaded;
+}  // namespace
 
+std::vector<std::string> StageCanonballSpawner::TemplatePaths() {
+  namespace fs = std::filesystem;
   std::vector<std::string> paths;
+  std::string relativeFolder(kTemplateFolder);
+  while (!relativeFolder.empty() && relativeFolder.back() == '/') relativeFolder.pop_back();
+  const fs::path root = lb::Resources::Current().resourcesFolder();
+  std::error_code error;
+  if (!fs::is_directory(root / relativeFolder, error)) return paths;
+
   for (auto it = fs::recursive_directory_iterator(root / relativeFolder, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
@@ -42,19 +41,10 @@ std::vector<lb::TemplateRef> LoadTemplatesIn(std::string_view folder) {
     paths.push_back(relative.generic_string());
   }
   std::sort(paths.begin(), paths.end());
-
-  for (const std::string& path : paths) {
-    auto prefab = resources.LoadTemplate(path);
-    if (prefab)
-      loaded.push_back(*prefab);
-    else
-      lb::Log::Error("{}", prefab.error());
-  }
-  return loaded;
+  return paths;
 }
 
-// The colour the template's root ColorType is given, read without making a copy; none without one.
-std::optional<ColorObj> ColourOf(const lb::Template& prefab) {
+std::optional<ColorObj> StageCanonballSpawner::ColourOf(const lb::Template& prefab) {
   for (const lb::ComponentSpec& component : prefab.root().components) {
     if (!component.type || component.type->type() != typeid(ColorType)) continue;
     ColorType scratch;  // stands alone: only its fields are read
@@ -68,8 +58,6 @@ std::optional<ColorObj> ColourOf(const lb::Template& prefab) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 const Pool* StageCanonballSpawner::PoolOf(ColorObj color) const {
   for (const ColourPool& entry : canonBallPools)
@@ -97,7 +85,14 @@ void StageCanonballSpawner::BuildGrid() {
 }
 
 void StageCanonballSpawner::BuildPools() {
-  collectableBombs = LoadTemplatesIn(kTemplateFolder);
+  collectableBombs.clear();
+  for (const std::string& path : TemplatePaths()) {
+    auto prefab = lb::Resources::Current().LoadTemplate(path);
+    if (prefab)
+      collectableBombs.push_back(*prefab);
+    else
+      lb::Log::Error("{}", prefab.error());  // left out
+  }
   // Enough idle copies of every colour to fill the whole grid before the first frame.
   const int size = std::max(canonBallSpawnSize.x, 0) * std::max(canonBallSpawnSize.y, 0);
   for (const lb::TemplateRef& prefab : collectableBombs) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +25,11 @@ class StageCanonballSpawner : public lb::Component {
 
   // Where the ball templates are, one per colour.
   static constexpr std::string_view kTemplateFolder = "Prefabs/CollectableBombs/";
+  // Resource paths of every ball template under the folder, in path order.
+  static std::vector<std::string> TemplatePaths();
+  // The colour a ball template's root ColorType gives its copies, read without making one; none
+  // without a ColorType.
+  static std::optional<ColorObj> ColourOf(const lb::Template& prefab);
 
   // Level data.
   lb::Vec3 offset{0.0f, 1.0f, 0.0f};  // world units from the spawner's position to the grid's centre

@@ -8,6 +8,7 @@
 #include "EngineTest.h"
 #include "GameWorld.h"
 #include "analytics/LumLevelAnalyticsService.h"
+#include "app/ContentCheck.h"
 #include "analytics/OrbrakAnalyticsEventsListener.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumLevelEndEventsListener.h"
@@ -37,9 +38,9 @@ class GameContent : public lb::testing::EngineTest {
   std::filesystem::path dataFolder_;
 };
 
-// What --check reports: every scene of the build list, and what it refers to, reads clean.
-TEST_F(GameContent, EverySceneOfTheBuildListReadsClean) {
-  const lb::Problems problems = lb::SceneManager::Current().CheckBuild();
+// What --check reports: everything the game loads, from the build list on, reads clean.
+TEST_F(GameContent, EverythingTheGameLoadsReadsClean) {
+  const lb::Problems problems = CheckContent();
   EXPECT_TRUE(problems.empty()) << problems.ToString();
   EXPECT_GE(lb::SceneManager::Current().sceneCountInBuildSettings(), 1);
 }

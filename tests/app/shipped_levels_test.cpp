@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -19,6 +21,7 @@
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "race/Destructible.h"
 
 namespace {
 
@@ -60,7 +63,9 @@ class ShippedLevelTest : public lb::testing::EngineTest, public ::testing::WithP
   }
 
   // What `lanebreaker --headless --level N --seed S [--autopilot]` does; the level's result line.
-  std::optional<Result> Play(int level, Player player) {
+  // `beforeRaceFrame` runs before each race frame, ahead of the player.
+  std::optional<Result> Play(int level, Player player, double maxSeconds = kRaceBoundSeconds,
+                             const std::function<void()>& beforeRaceFrame = {}) {
     GameStartOptions start;
     start.seed = kSeed;
     start.level = level;
@@ -68,17 +73,18 @@ class ShippedLevelTest : public lb::testing::EngineTest, public ::testing::WithP
     EXPECT_TRUE(boot) << (boot ? "" : boot.error());
     if (!boot) return std::nullopt;
     HeadlessOptions options;
-    options.maxSeconds = kRaceBoundSeconds;
+    options.maxSeconds = maxSeconds;
     std::ostringstream out;
     std::ostringstream err;
     int code = -1;
     {
       HeadlessHost host(std::move(options), out, err);
       std::optional<Autopilot> pilot;
-      if (player == Player::Autopilot) {
-        pilot.emplace(host.input());
-        host.SetRaceInput([&pilot] { pilot->Step(); });
-      }
+      if (player == Player::Autopilot) pilot.emplace(host.input());
+      host.SetRaceInput([&] {
+        if (beforeRaceFrame) beforeRaceFrame();
+        if (pilot) pilot->Step();
+      });
       code = host.Run();
     }
     lb::World::Current().Quit();
@@ -118,5 +124,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                                            RaceCase{"Level2BotsWinAnIdleRace", 2, Player::Idle, "fail", true},
                                            RaceCase{"Level0AutopilotWins", 0, Player::Autopilot, "success", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Hit counts at the top of their range leave the autopilot's arithmetic sound: it goes on
+// collecting and firing until the level times out.
+TEST_F(ShippedLevelTest, AutopilotPlaysOnWhenWallsNeedTheLargestHitCount) {
+  const auto largestHitCounts = [] {
+    std::vector<Destructible*> obstacles;
+    lb::World::Current().FindObjectsOfType(obstacles);
+    for (Destructible* obstacle : obstacles)
+      obstacle->amountCanonballsToDestroyThisObject = std::numeric_limits<std::int32_t>::max();
+  };
+  const std::optional<Result> result = Play(2, Player::Autopilot, 20, largestHitCounts);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->outcome, "timeout");
+  EXPECT_EQ(result->winner, "none");
+}
 
 }  // namespace

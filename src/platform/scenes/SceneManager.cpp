@@ -147,10 +147,18 @@ void SceneManager::UnloadScene(Scene& scene) {
   unloaded_.Publish(info);
 }
 
-Problems SceneManager::CheckBuild() {
+Problems SceneManager::CheckBuild(const SceneInspector& inspect) {
   Resources& resources = Resources::Current();
   Problems problems = resources.buildListProblems();
-  for (const auto& path : resources.buildList().scenes) problems.Append(resources.ReadScene(path).problems());
+  const auto& scenes = resources.buildList().scenes;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    auto scene = resources.ReadScene(scenes[i]);
+    if (!scene) {
+      problems.Append(scene.problems());
+      continue;
+    }
+    if (inspect) inspect(static_cast<int>(i), (resources.contentRoot() / scenes[i]).string(), *scene, problems);
+  }
   return problems;
 }
 

@@ -105,8 +105,12 @@ class SceneManager final : public WorldService {
   // Unloads a scene at once, with its notification; the persistent scene stays.
   void UnloadScene(Scene& scene);
 
-  // Every problem of the build list and of every scene in it, nothing built.
-  Problems CheckBuild();
+  // The caller's own rules for one scene of the build list that reads clean.
+  using SceneInspector =
+      std::function<void(int buildIndex, const std::string& file, const SceneBlueprint& scene, Problems& problems)>;
+  // Every problem of the build list and of every scene in it, nothing built; `inspect` adds its
+  // findings for each scene that reads clean.
+  Problems CheckBuild(const SceneInspector& inspect = {});
 
   // --- notifications -------------------------------------------------------------------------
   Sink<Scene&, LoadSceneMode> sceneLoaded() { return loaded_.sink(); }

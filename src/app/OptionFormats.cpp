@@ -1,0 +1,42 @@
+#include "app/OptionFormats.h"
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+#include <string>
+
+CLI::Validator DecimalWhole(std::int64_t min, std::int64_t max) {
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        const std::string wanted = "must be a whole number from " + range + " in decimal digits, not \"" + text + "\"";
+        static const std::regex digits("[0-9]+");
+        if (!std::regex_match(text, digits)) return wanted;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return wanted;
+        text = std::to_string(value);  // no leading zero left to read as octal
+        return {};
+      },
+      "in " + range);
+}
+
+CLI::Validator PositiveSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::string wanted = "must be a number of seconds above 0 in decimal notation, not \"" + text + "\"";
+        static const std::regex decimal(R"(([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+        if (!std::regex_match(text, decimal)) return wanted;
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0)
+          return wanted;
+        return {};
+      },
+      "seconds above 0");
+}
+
+CLI::Validator NonEmptyPath() {
+  return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+                        "not empty");
+}
