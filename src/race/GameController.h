@@ -18,8 +18,10 @@ class GameController : public lb::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  bool isGameOver = false;
-  std::vector<lb::Ref<BotInputBase>> bots;
+  // Runtime state, never level data: a new level has a new referee.
+  bool isGameOver = false;  // the first racer reached the last stage
+  std::vector<lb::Ref<BotInputBase>> bots;  // collected when created
+
 
  private:
   void OnStart();
@@ -28,4 +30,6 @@ class GameController : public lb::Component {
   void OnLevelEndEvent();
 
   lb::CompositeDisposable disposables;
+  bool playerWon = false;
+  bool levelEnded = false;
 };
