@@ -37,6 +37,8 @@ void BodyController::Awake() {
 }
 
 void BodyController::Activate() {
+  // A take-over glide or turn still running would keep moving the body it hands back.
+  lb::Tweens().Kill(transform());
   active = true;
   transform().set_rotation(lb::Quat::identity);
 }

@@ -35,7 +35,7 @@ class BodyController : public Controller, public IFinishPose {
 
   // Only stores the direction; the physics step acts on it.
   void Move(lb::Vec3 dir) { direction = dir; }
-  // Obeys the direction again, facing the world's forward axis.
+  // Obeys the direction again, facing the world's forward axis; stops the MoveTo and RotateTo tweens.
   void Activate() override;
   void Deactivate() override;
   void Teleport(lb::Vec3 position) override;
