@@ -27,18 +27,23 @@ using nlohmann::json;
 
 fs::path SourceTree() { return fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path(); }
 
-// The first component of `type` in the tree of objects, with the path of its object.
-json* FindComponent(json& objects, const std::string& type, const std::string& under, std::string& path) {
+json* ComponentOf(json& object, const std::string& type) {
+  if (object.contains("components"))
+    for (json& component : object["components"])
+      if (component.value("type", "") == type) return &component;
+  return nullptr;
+}
+
+// The first object in the tree that carries a component of `type`, with its path.
+json* FindObjectWith(json& objects, const std::string& type, const std::string& under, std::string& path) {
   for (json& object : objects) {
     const std::string here = under.empty() ? object.value("name", "") : under + "/" + object.value("name", "");
-    if (object.contains("components"))
-      for (json& component : object["components"])
-        if (component.value("type", "") == type) {
-          path = here;
-          return &component;
-        }
+    if (ComponentOf(object, type)) {
+      path = here;
+      return &object;
+    }
     if (object.contains("children"))
-      if (json* found = FindComponent(object["children"], type, here, path)) return found;
+      if (json* found = FindObjectWith(object["children"], type, here, path)) return found;
   }
   return nullptr;
 }
@@ -58,8 +63,8 @@ class EditedLevel {
 
     std::ifstream in(source / "assets" / "scenes" / (level + ".json"));
     json scene = json::parse(in);
-    if (json* component = FindComponent(scene["objects"], componentType, "", objectPath_))
-      (*component)[field] = std::move(value);
+    if (json* object = FindObjectWith(scene["objects"], componentType, "", objectPath_))
+      (*ComponentOf(*object, componentType))[field] = std::move(value);
     std::ofstream(root_ / "scenes" / (level + ".json")) << scene.dump(2) << '\n';
 
     std::ifstream gameBuild(source / "assets" / "build.json");
@@ -138,6 +143,29 @@ TEST_F(LevelDataCheck, RuntimeStateOfTheRaceIsNoLevelField) {
     EXPECT_NE(problem.find(edited.objectPath()), std::string::npos) << problem;
     EXPECT_NE(problem.find(std::string("unknown field \"") + c.field + "\""), std::string::npos) << problem;
   }
+}
+
+// The code hides an end view when it starts, but the first frame is drawn from the data too.
+TEST(ShippedLevels, StartTheirEndViewsHidden) {
+  std::ifstream gameBuild(SourceTree() / "assets" / "build.json");
+  const json build = json::parse(gameBuild);
+  int views = 0;
+  for (const std::string scenePath : build["scenes"]) {
+    std::ifstream in(SourceTree() / "assets" / scenePath);
+    json scene = json::parse(in);
+    for (const char* viewType : {"LumSuccessLevelView", "LumFailLevelView"}) {
+      std::string path;
+      json* view = FindObjectWith(scene["objects"], viewType, "", path);
+      if (!view) continue;
+      ++views;
+      const json* group = ComponentOf(*view, "CanvasGroup");
+      ASSERT_NE(group, nullptr) << scenePath << ": " << path;
+      EXPECT_EQ(group->value("alpha", 1.0), 0.0) << scenePath << ": " << path;
+      EXPECT_FALSE(group->value("interactable", true)) << scenePath << ": " << path;
+      EXPECT_FALSE(group->value("blocksRaycasts", true)) << scenePath << ": " << path;
+    }
+  }
+  EXPECT_GE(views, 2);
 }
 
 }  // namespace
