@@ -19,9 +19,8 @@ class GameController : public lb::Component {
   void OnDestroy() override;
 
   // Runtime state, never level data: a new level has a new referee.
-  bool isGameOver = false;  // the first racer reached the last stage
+  bool isGameOver = false;  // the race is decided: a racer reached the last stage, or the level ended
   std::vector<lb::Ref<BotInputBase>> bots;  // collected when created
-
 
  private:
   void OnStart();
@@ -30,6 +29,6 @@ class GameController : public lb::Component {
   void OnLevelEndEvent();
 
   lb::CompositeDisposable disposables;
-  bool playerWon = false;
-  bool levelEnded = false;
+  bool playerWon = false;   // only a race the player won may end in success
+  bool levelEnded = false;  // OnFail or OnSuccess was published; a level ends once
 };
