@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/debugdraw/Debug.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
@@ -17,6 +18,7 @@ constexpr float kFlightSpeed = 0.5f;      // the flight takes at most 1 / kFligh
 constexpr float kLandingDistance = 0.1f;  // m: close enough to seat the ball at once
 constexpr double kPopSeconds = 0.2;
 constexpr std::string_view kTemplateFolder = "Prefabs/BackpackBombs/";
+constexpr lb::Vec3 kDebugStackSize{0.3f, 0.01f, 0.1f};
 }  // namespace
 
 const lb::Quat BodyBackpack::kCarriedRotation = lb::Quat::Euler(270.0f, 0.0f, 180.0f);
@@ -120,4 +122,9 @@ void BodyBackpack::RemoveItem() {
         self->pool->AddToPool(ball.get());
         ball->transform().set_localScale(lb::Vec3::one);
       });
+}
+
+void BodyBackpack::OnDrawDebug() {
+  lb::Debug::DrawBox(Anchor().position() + backpackPosition, kDebugStackSize, lb::Rgba::blue);
+  lb::Debug::DrawWireSphere(transform().position(), pickupDistance, lb::Rgba::blue);
 }

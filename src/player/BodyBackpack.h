@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data/Template.h"
+#include "platform/debugdraw/DebugDraw.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/routine/Routine.h"
@@ -24,7 +25,7 @@ class Collider;
 // collectable ball within reach if that one has the racer's colour, hides it and flies a carried
 // copy onto the back; shots spend the stack from the top. Carried copies come from a pool of the
 // racer's colour ("Prefabs/BackpackBombs/<Colour>"); the racer must carry a ColorType.
-class BodyBackpack : public lb::Component {
+class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
  public:
   static constexpr std::string_view TypeName() { return "BodyBackpack"; }
   std::string_view typeName() const override { return TypeName(); }
@@ -46,6 +47,8 @@ class BodyBackpack : public lb::Component {
 
   void Awake() override;
   void Update() override;
+  // Blue: where the stack starts and the sphere balls are picked up from.
+  void OnDrawDebug() override;
 
   // Level data.
   lb::Ref<lb::Transform> backpackParent;  // anchor on the back the stack is built under

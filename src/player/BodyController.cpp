@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/debugdraw/Debug.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
@@ -37,6 +38,8 @@ void BodyController::Awake() {
 }
 
 void BodyController::Activate() {
+  // A take-over glide or turn still running would keep moving the body it hands back.
+  lb::Tweens().Kill(transform());
   active = true;
   transform().set_rotation(lb::Quat::identity);
 }
@@ -108,4 +111,11 @@ void BodyController::FixedUpdate() {
   body->set_velocity(movement);
   const lb::Quat facing = lb::Quat::LookRotation(direction, lb::Vec3::up);
   transform().set_rotation(lb::Quat::Slerp(body->rotation(), facing, rotationSpeed * step));
+}
+
+void BodyController::OnDrawDebug() {
+  const lb::Vec3 position = transform().position();
+  lb::Debug::DrawRay(position, direction, lb::Rgba::red);
+  if (body) lb::Debug::DrawRay(position, body->velocity().normalized(), lb::Rgba::green);
+  if (capsuleCollider) lb::Debug::DrawRay(ProbeOrigin(), lb::Vec3::down * capsuleCollider->height(), lb::Rgba::green);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/animation/Animator.h"
+#include "platform/debugdraw/DebugDraw.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -23,7 +24,7 @@ class BodyBackpack;
 // its own colour and not locked, so the joystick never walks it off its lane or onto a closed
 // bridge. Needs a Rigidbody, a CapsuleCollider and a BodyBackpack on its object and an Animator
 // on it or below it.
-class BodyController : public Controller, public IFinishPose {
+class BodyController : public Controller, public IFinishPose, public lb::DebugDrawHandler {
  public:
   static constexpr std::string_view TypeName() { return "BodyController"; }
   std::string_view typeName() const override { return TypeName(); }
@@ -35,7 +36,7 @@ class BodyController : public Controller, public IFinishPose {
 
   // Only stores the direction; the physics step acts on it.
   void Move(lb::Vec3 dir) { direction = dir; }
-  // Obeys the direction again, facing the world's forward axis.
+  // Obeys the direction again, facing the world's forward axis; stops the MoveTo and RotateTo tweens.
   void Activate() override;
   void Deactivate() override;
   void Teleport(lb::Vec3 position) override;
@@ -49,6 +50,8 @@ class BodyController : public Controller, public IFinishPose {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  // Red: the direction given; green: the heading of the velocity and the probe of the ground ahead.
+  void OnDrawDebug() override;
 
   // Level data.
   float speed = 3.0f;          // velocity per unit of direction, per kg of mass and second of step

@@ -33,7 +33,7 @@ class PlayerInput : public PlayerInputBase {
 
   lb::Ref<lb::Joystick> joystick;  // the first stick in the loaded scenes unless set
   lb::Ref<BodyController> controller;  // the body on the same object unless set
-  // Only cannons can be operated; kept as a Ref so a destroyed cannon reads as none.
+  // Runtime state, not level data. Only cannons can be operated; a Ref, so a destroyed cannon reads as none.
   lb::Ref<CanonController> interactiveController;
   lb::Ref<ColorType> colorType;  // the player's own colour on the same object unless set
 

@@ -12,6 +12,5 @@ void RegisterPlayerInputComponents(lb::ComponentRegistry& registry) {
       .Extends<PlayerInputBase>()
       .Field("joystick", &PlayerInput::joystick)
       .Field("controller", &PlayerInput::controller)
-      .Field("interactiveController", &PlayerInput::interactiveController)
       .Field("colorType", &PlayerInput::colorType);
 }

@@ -27,9 +27,10 @@ class Bridge : public Pass, public lb::DebugDrawHandler {
   lb::Vec3 bridgeOffset{};  // from the bridge's position to the box's centre
   BoundsType boundsType = BoundsType::Mesh;
 
+  // Runtime state, found or counted as the level plays; never level data.
   std::vector<lb::Ref<Destructible>> destructibles;  // the guards, found when created
   int destroyedCount = 0;
-  lb::Ref<State> state;
+  lb::Ref<State> state;  // found or added when created
   lb::CompositeDisposable disposables;
 
   void Awake() override;

@@ -45,6 +45,7 @@ void GameController::OnStart() {
 void GameController::OnBotReached(const lb::Ref<BotInput>& bot) {
   if (isGameOver) return;
   isGameOver = true;
+  levelEnded = true;
   KelMessageBus::Publish(EventManager::OnBotWin(bot));
   KelMessageBus::Publish(LumLevelEvents::OnFail{});
 }
@@ -52,9 +53,18 @@ void GameController::OnBotReached(const lb::Ref<BotInput>& bot) {
 void GameController::OnPlayerReached() {
   if (isGameOver) return;
   isGameOver = true;
+  playerWon = true;
   KelMessageBus::Publish(EventManager::OnPlayerWin{});
 }
 
-// Success needs no decided race here: the castle or the finish line only end a level the
-// player already won.
-void GameController::OnLevelEndEvent() { KelMessageBus::Publish(LumLevelEvents::OnSuccess{}); }
+// After a bot's win the player still walks and fires: its castle or finish line must not turn
+// the failed level into a success, and a second castle or finish entry must not end it again.
+// A level end before anyone reached the last stage (a one-stage level) decides the race for the
+// player, so a bot arriving later cannot fail the level that already succeeded.
+void GameController::OnLevelEndEvent() {
+  if (levelEnded || (isGameOver && !playerWon)) return;
+  isGameOver = true;
+  playerWon = true;
+  levelEnded = true;
+  KelMessageBus::Publish(LumLevelEvents::OnSuccess{});
+}

@@ -18,8 +18,9 @@ class GameController : public lb::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  bool isGameOver = false;
-  std::vector<lb::Ref<BotInputBase>> bots;
+  // Runtime state, never level data: a new level has a new referee.
+  bool isGameOver = false;  // the race is decided: a racer reached the last stage, or the level ended
+  std::vector<lb::Ref<BotInputBase>> bots;  // collected when created
 
  private:
   void OnStart();
@@ -28,4 +29,6 @@ class GameController : public lb::Component {
   void OnLevelEndEvent();
 
   lb::CompositeDisposable disposables;
+  bool playerWon = false;   // only a race the player won may end in success
+  bool levelEnded = false;  // OnFail or OnSuccess was published; a level ends once
 };

@@ -11,14 +11,8 @@ void RegisterPassComponents(lb::ComponentRegistry& registry) {
       .Extends<Pass>()
       .Field("bridgeSize", &Bridge::bridgeSize)
       .Field("bridgeOffset", &Bridge::bridgeOffset)
-      .Field("boundsType", &Bridge::boundsType)
-      .Field("destructibles", &Bridge::destructibles)
-      .Field("destroyedCount", &Bridge::destroyedCount)
-      .Field("state", &Bridge::state);
-  registry.Register<Portal>("Portal")
-      .Extends<Pass>()
-      .Field("teleportPoint", &Portal::teleportPoint)
-      .Field("particle", &Portal::particle)
-      .Field("wall", &Portal::wall);
-  registry.Register<PlayerTracker>("PlayerTracker").Field("player", &PlayerTracker::player);
+      .Field("boundsType", &Bridge::boundsType);
+  // Guards, their count, the lock and the portal's wall and effect are found when created.
+  registry.Register<Portal>("Portal").Extends<Pass>().Field("teleportPoint", &Portal::teleportPoint);
+  registry.Register<PlayerTracker>("PlayerTracker");
 }

@@ -4,11 +4,10 @@
 #include "race/EndTrigger.h"
 #include "race/GameController.h"
 
-// The referee's bots are readable for tools, but it collects them again as the level loads.
+// The referee has no level data: whether the race is decided and which bots run are found out
+// as the level plays, so a file cannot preset them.
 void RegisterRefereeComponents(lb::ComponentRegistry& registry) {
-  registry.Register<GameController>("GameController")
-      .Field("isGameOver", &GameController::isGameOver)
-      .Field("bots", &GameController::bots);
+  registry.Register<GameController>("GameController");
   registry.Register<EndTrigger>("EndTrigger")
       .Field("playerPosition", &EndTrigger::playerPosition)
       .Field("confetti", &EndTrigger::confetti)

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/debugdraw/Debug.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr double kPopInSeconds = 0.5;
+constexpr float kDebugPointRadius = 0.1f;
 
 }  // namespace
 
@@ -76,12 +78,22 @@ void StageCanonballSpawner::BuildGrid() {
   // The half extents count points, not spacing: the grid is centred only when spacing is 1.
   const lb::Vec3 corner = transform().position() + offset - lb::Vec3::right * (static_cast<float>(columns) * 0.5f) -
                           lb::Vec3::forward * (static_cast<float>(rows) * 0.5f);
-  canonBallSpawnPositions.assign(static_cast<std::size_t>(columns),
-                                 std::vector<lb::Vec3>(static_cast<std::size_t>(rows)));
+  // Resized rather than rebuilt: the debug view rebuilds the grid every drawn frame.
+  canonBallSpawnPositions.resize(static_cast<std::size_t>(columns));
+  for (std::vector<lb::Vec3>& column : canonBallSpawnPositions) column.resize(static_cast<std::size_t>(rows));
   for (int i = 0; i < columns; ++i)
     for (int j = 0; j < rows; ++j)
       canonBallSpawnPositions[std::size_t(i)][std::size_t(j)] =
           corner + lb::Vec3{static_cast<float>(i), 0.0f, static_cast<float>(j)} * spacing;
+}
+
+void StageCanonballSpawner::OnDrawDebug() {
+  BuildGrid();
+  for (const std::vector<lb::Vec3>& column : canonBallSpawnPositions)
+    for (const lb::Vec3& point : column) lb::Debug::DrawSphere(point, kDebugPointRadius, lb::Rgba::red);
+  const lb::Vec3 size{spacing * static_cast<float>(canonBallSpawnSize.x), spacing,
+                      spacing * static_cast<float>(canonBallSpawnSize.y)};
+  lb::Debug::DrawWireBox(transform().position() + offset, size, lb::Rgba::red);
 }
 
 void StageCanonballSpawner::BuildPools() {

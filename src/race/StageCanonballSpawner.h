@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/Template.h"
+#include "platform/debugdraw/DebugDraw.h"
 #include "platform/math/Vec3.h"
 #include "platform/rx/Disposable.h"
 #include "platform/scene/Component.h"
@@ -18,7 +19,7 @@
 
 // Lays collectable cannonballs of random colours on a grid, one per point, and puts a new ball
 // on a point some time after its ball was taken. One pool per colour template.
-class StageCanonballSpawner : public lb::Component {
+class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler {
  public:
   static constexpr std::string_view TypeName() { return "StageCanonballSpawner"; }
   std::string_view typeName() const override { return TypeName(); }
@@ -53,6 +54,8 @@ class StageCanonballSpawner : public lb::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Red: the grid's points and its box.
+  void OnDrawDebug() override;
 
  private:
   void BuildPools();

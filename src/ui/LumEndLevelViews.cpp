@@ -9,6 +9,10 @@
 
 void LumEndLevelViewBase::Start() {
   RegisterEventHandlers();
+  // Hidden from the first drawn frame whatever the level data says: the level shows, not its end.
+  lb::CanvasGroup& group = CanvasGroup();
+  group.alpha = 0.0f;
+  group.blocksRaycasts = false;
   Hide();
 }
 

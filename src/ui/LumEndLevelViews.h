@@ -11,8 +11,8 @@
 #include "ui/LumBaseView.h"
 
 // A view shown a moment after the level ended, with buttons to go on or to play it again. It
-// begins visible in the level data and fades itself out when it starts; it must be active when
-// the level starts, or it never hears the end of the level.
+// hides itself at once when it starts, whatever alpha the level data gives it; it must be active
+// when the level starts, or it never hears the end of the level.
 class LumEndLevelViewBase : public LumBaseView {
  public:
   std::string_view typeName() const override { return "LumEndLevelViewBase"; }

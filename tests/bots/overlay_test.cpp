@@ -42,7 +42,12 @@ class BotStateDebuggerTest : public BotsTest {
 };
 
 TEST_F(BotStateDebuggerTest, ListsEveryStateInOrderAllRedBeforeTheFirstStateIsEntered) {
+  const std::vector<BotStateLine> first(debugger_->Lines().begin(), debugger_->Lines().end());
+  // Every drawn frame lays the list out afresh, from the top line down.
+  for (int pass = 0; pass < 2; ++pass) debugger_->Lines();
   const auto lines = debugger_->Lines();
+  ASSERT_EQ(lines.size(), first.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].offset, first[i].offset) << "line " << i;
   std::vector<std::string_view> names;
   for (const BotStateLine& line : lines) names.push_back(line.text);
   EXPECT_EQ(names, (std::vector<std::string_view>{"BotIdleState", "BotBombState", "BotCanonState", "BotMovementState",

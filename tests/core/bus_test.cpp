@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "EngineTest.h"
+#include "race/RaceTest.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
+#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "level/LumLevelEndEventsListener.h"
+#include "platform/log/Log.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"
+#include "race/GameController.h"
 
 namespace {
 
@@ -140,19 +146,56 @@ TEST_F(BusTest, HandlersMaySubscribeAndDisposeDuringAPublication) {
   EXPECT_EQ(deliveries, (std::vector<std::string>{"first", "first", "added"}));
 }
 
-TEST_F(BusTest, OptionalFieldsAreAbsentUnlessAPublisherSetsThem) {
-  int checked = 0;
-  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
-      .Subscribe([&](const LumLevelEvents::OnSuccess& success) {
-        EXPECT_FALSE(success.ShowViewDelaySeconds.has_value());
-        EXPECT_FALSE(success.EffectsPlayerPosition.has_value());
-        ++checked;
-      })
-      .AddTo(subscriptions);
-  KelMessageBus::Publish(LumLevelEvents::OnSuccess());
-  EXPECT_EQ(checked, 1);
-  EXPECT_FALSE(EventManager::OnBotWin().ShowViewDelaySeconds.has_value());
-  EXPECT_FALSE(KelScenarioSucceededEvent().Position.has_value());
+// What the referee and the level end listener publish at the end of a race, field by field:
+// no delay of their own (the end views then use theirs), no effects position, the real winner.
+class RaceEndPublications : public BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    KelSingletons::ResetAllForTests();
+    Describe<EventManager::OnBotWin>("OnBotWin", [this](const EventManager::OnBotWin& ev) {
+      return std::string(ev.bot.get() == bot_ ? " bot=Bot" : " bot=other");
+    });
+    Describe<EventManager::OnPlayerWin>("OnPlayerWin");
+    Describe<LumLevelEvents::OnFail>("OnFail");
+    Describe<LumLevelEvents::OnSuccess>("OnSuccess", [](const LumLevelEvents::OnSuccess& ev) {
+      return std::string(ev.EffectsPlayerPosition ? " effects at a position" : "");
+    });
+    Describe<LumLevelEvents::OnEnd>("OnEnd");
+    // After the recorders, so nested publications read in the order they were made.
+    bot_ = &world().CreateGameObject("Bot").AddComponent<BotInput>();
+    world().CreateGameObject("Referee").AddComponent<GameController>();
+    world().CreateGameObject("LevelFlow").AddComponent<LumLevelEndEventsListener>();
+    StepFrames(1);  // the listener subscribes when it starts
+  }
+  void TearDown() override {
+    subscriptions.Clear();
+    BusTest::TearDown();
+    KelSingletons::ResetAllForTests();
+  }
+
+  template <class T>
+  void Describe(std::string name, std::function<std::string(const T&)> fields = nullptr) {
+    KelMessageBus::OnEvent<T>()
+        .Subscribe([this, name, fields](const T& ev) {
+          deliveries.push_back(name + (fields ? fields(ev) : "") + (ev.ShowViewDelaySeconds ? " with a delay" : ""));
+        })
+        .AddTo(subscriptions);
+  }
+
+  const lb::LogCapture log_;  // the listener has no load service here, and says so
+  BotInput* bot_ = nullptr;
+};
+
+TEST_F(RaceEndPublications, ABotsWinFailsTheLevelWithoutADelay) {
+  KelMessageBus::Publish(EventManager::OnBotReachedEnd(bot_));
+  EXPECT_EQ(deliveries, (std::vector<std::string>{"OnBotWin bot=Bot", "OnFail", "OnEnd"}));
+}
+
+TEST_F(RaceEndPublications, ThePlayersWinSucceedsAtTheLevelEndWithoutADelayOrPosition) {
+  KelMessageBus::Publish(EventManager::OnPlayerReachedEnd());
+  KelMessageBus::Publish(EventManager::OnLevelEndEvent());
+  EXPECT_EQ(deliveries, (std::vector<std::string>{"OnPlayerWin", "OnSuccess", "OnEnd"}));
 }
 
 TEST_F(BusTest, PublishingToExistingSubscribersAllocatesNothing) {

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "BodyTest.h"
+#include "DebugShapes.h"
 #include "SceneText.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -281,6 +282,23 @@ TEST_F(BodyBackpackTest, RacerWithoutUsableColourIsReportedAndCollectsNothing) {
     Backpack(racer).RemoveBomb();
     EXPECT_TRUE(Backpack(racer).IsEmpty());
   }
+}
+
+TEST_F(BodyBackpackTest, DebugViewDrawsTheStackStartAndThePickupSphereInBlue) {
+  GameObject& racer = Racer(ColorObj::Blue, {3, 0, 4});
+  Backpack(racer).backpackPosition = {0.5f, 9, -0.25f};
+  Backpack(racer).pickupDistance = 1.5f;
+
+  const lb::testing::DrawnShapes drawn = lb::testing::DrawDebugFrame();
+  const std::vector<lb::DebugSolid> box = drawn.SolidsOf(lb::Rgba::blue);
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_EQ(box[0].shape, lb::DebugSolid::Shape::Box);
+  // The anchor stands at (3.25, 1, 3.5); all of the offset counts here.
+  EXPECT_EQ(box[0].center, (Vec3{3.75f, 10, 3.25f}));
+  EXPECT_EQ(box[0].size, (Vec3{0.3f, 0.01f, 0.1f}));
+  const lb::Bounds sphere = lb::testing::LineBounds(drawn.LinesOf(lb::Rgba::blue));
+  EXPECT_EQ(sphere.center, (Vec3{3, 0, 4}));
+  EXPECT_EQ(sphere.size(), (Vec3{3, 3, 3}));
 }
 
 TEST_F(BodyBackpackTest, LevelDataSetsTheBackpackAndTheBody) {

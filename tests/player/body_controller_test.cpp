@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "BodyTest.h"
+#include "DebugShapes.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "player/BodyBackpack.h"
@@ -167,6 +168,31 @@ TEST_F(BodyControllerTest, VelocityIsDirectionTimesMassStepAndSpeed) {
   Body(player).Move(Vec3::forward);
   Steps(1);
   EXPECT_NEAR(Rb(player).velocity().z, 0.5f * kFullSpeed, 1e-3f);
+}
+
+TEST_F(BodyControllerTest, DebugViewDrawsTheDirectionTheHeadingAndTheProbe) {
+  WithoutFriction();
+  Field();
+  GameObject& player = Player(Vec3::zero);
+  Steps(1);
+  Body(player).Move({0.5f, 0, 0});
+  Steps(2);
+
+  const lb::testing::DrawnShapes drawn = lb::testing::DrawDebugFrame();
+  const Vec3 at = player.transform().position();
+  const float height = player.GetComponent<lb::CapsuleCollider>()->height();
+  const std::vector<lb::DebugLine> red = drawn.LinesOf(lb::Rgba::red);
+  ASSERT_EQ(red.size(), 1u);
+  ExpectNear(red[0].from, at, 1e-4f, "direction");
+  ExpectNear(red[0].to, at + Vec3{0.5f, 0, 0}, 1e-4f, "direction");
+  const std::vector<lb::DebugLine> green = drawn.LinesOf(lb::Rgba::green);
+  ASSERT_EQ(green.size(), 2u);
+  ExpectNear(green[0].from, at, 1e-4f, "heading");
+  ExpectNear(green[0].to, at + Rb(player).velocity().normalized(), 1e-4f, "heading");
+  // The probe: two units ahead along the normalised direction, one up, down the capsule's height.
+  const Vec3 origin = at + Vec3{2, 1, 0};
+  ExpectNear(green[1].from, origin, 1e-4f, "probe");
+  ExpectNear(green[1].to, origin + Vec3{0, -height, 0}, 1e-4f, "probe");
 }
 
 TEST_F(BodyControllerTest, TurnsAShareOfTheRemainingAngleEachStep) {

@@ -242,6 +242,44 @@ TEST_F(PlayerInputTest, DisablingHandsBackAtOnceAndKeepsTheBalls) {
   EXPECT_EQ(Backpack().BombCount(), 2);
 }
 
+// Control can come back while the take-over's 1 s glide and turn still run: the body must stay
+// where it was handed back, facing the world's forward axis, not finish the glide.
+TEST_F(PlayerInputTest, HandBackDuringTheTakeOverStopsTheGlideAndTurn) {
+  struct HandBackCase {
+    const char* name;
+    int balls;
+    bool passOpens;  // handed back by the opened pass, not by the empty backpack
+  };
+  const HandBackCase cases[] = {
+      {"one ball: back on the next frame", 1, false},
+      {"two balls: back after the second shot", 2, false},
+      {"the pass opens mid-glide", 5, true},
+  };
+  for (const HandBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    CanonController& cannon = Cannon("Blue", {0, 0, 5});
+    cannon.transform().set_rotation(lb::Quat::Euler({0, 40, 0}));  // a standing point turned away
+    Stages({{&cannon}});
+    Balls(c.balls);
+    Touch(cannon);
+    ASSERT_EQ(playerInput_->InteractiveController(), &cannon);
+    if (c.passOpens) {
+      Steps(10);
+      playerInput_->DisableInteractiveController();
+    }
+    for (int frame = 0; frame < 60 && playerInput_->InteractiveController(); ++frame) Steps(1);
+    ASSERT_EQ(playerInput_->InteractiveController(), nullptr);
+    const Vec3 handedBackAt = player_->transform().position();
+    const Vec3 stand = cannon.CharacterPosition()->position();
+    ASSERT_GT((stand - handedBackAt).magnitude(), 0.2f) << "handed back after the glide";
+
+    Steps(90);
+    EXPECT_LT((player_->transform().position() - handedBackAt).magnitude(), 0.05f);
+    EXPECT_NEAR(lb::Quat::Angle(player_->transform().rotation(), lb::Quat::identity), 0.0f, 0.5f);
+  }
+}
+
 TEST_F(PlayerInputTest, DisablingWhileWalkingOnlyReactivatesTheBody) {
   playerInput_->DisableInteractiveController();
   EXPECT_TRUE(Body().Active());

@@ -10,6 +10,7 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/Physics.h"
 #include "race/ColorType.h"
+#include "race/Destructible.h"
 #include "race/DestructibleWall.h"
 #include "race/ObservableDisableTrigger.h"
 
@@ -74,6 +75,20 @@ class BombTest : public DestructionTest {
   std::vector<double> disables_;
 };
 
+// Takes note of every hit instead of breaking.
+class HitLog : public Destructible {
+ public:
+  struct Hit {
+    Vec3 position;
+    float radius;
+  };
+  std::vector<Hit> hits;
+
+ protected:
+  void Destruct(Vec3 position, float radius) override { hits.push_back({position, radius}); }
+  void DestructAll(Vec3 position, float radius) override { hits.push_back({position, radius}); }
+};
+
 struct ColourCase {
   const char* name;
   ColorObj bomb;
@@ -112,6 +127,27 @@ TEST_F(BombTest, ExplodesOnlyOnADestructibleOfAMatchingColour) {
       EXPECT_FALSE(behaviour.Exploded());
       EXPECT_TRUE(behaviour.AutoDestroyArmed());
     }
+  }
+}
+
+// The blast is centred where the bomb touched, not at its centre, and its radius is the
+// collider's own setting (0.5 in the template), whatever size the bomb is drawn at.
+TEST_F(BombTest, BlastIsAtTheContactPointWithTheCollidersOwnRadius) {
+  for (const float scale : {1.0f, 2.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    Restart();
+    GameObject& target = world().CreateDormantGameObject("Target");
+    target.transform().set_position({0.0f, 1.0f, 0.0f});
+    target.AddComponent<lb::BoxCollider>().set_size({4.0f, 2.0f, 4.0f});  // top face at y = 2
+    HitLog& log = target.AddComponent<HitLog>();
+    world().Awaken(target);
+    GameObject& bomb = Fire(ColorObj::Blue, {0.3f, 4.0f, -0.2f});
+    bomb.transform().set_localScale({scale, scale, scale});
+    StepSeconds(1.0);
+
+    ASSERT_EQ(log.hits.size(), 1u);
+    EXPECT_EQ(log.hits[0].radius, 0.5f);
+    EXPECT_TRUE(Near(log.hits[0].position, {0.3f, 2.0f, -0.2f}, 0.05f));
   }
 }
 

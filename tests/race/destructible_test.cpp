@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/effects/Material.h"
 #include "platform/effects/Renderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
 #include "race/Bomb.h"
 #include "race/CollectableBomb.h"
 #include "race/ColorType.h"
@@ -154,6 +156,47 @@ TEST_F(DestructibleTest, BrokenPiecesFlyFromTheBlastAndShrinkAway) {
   StepSeconds(1.0);
   ASSERT_TRUE(bottom);  // the last hit's pieces stay, shrunk to nothing
   EXPECT_EQ(bottom->localScale(), Vec3::zero);
+}
+
+// The push a piece gets is a force over one physics step, drawn from the hit's own range:
+// [500, 999] for a partial hit, [100, 199] for the last. A unit mass and no falloff make the
+// speed after one 0.02 s step the force / 50.
+TEST_F(DestructibleTest, BrokenPiecesArePushedByAForceOfTheirHitsRange) {
+  struct HitRange {
+    const char* name;
+    float minSpeed;  // m/s after one step
+    float maxSpeed;  // exclusive
+  };
+  const HitRange ranges[] = {{"partial hit", 500 * 0.02f, 1000 * 0.02f}, {"last hit", 100 * 0.02f, 200 * 0.02f}};
+  constexpr int kPieces = 40;
+  lb::Random::InitState(11);
+  DestructibleWall& wall = Build(RisingHeights(kPieces), 2);
+  const auto& children = wall.transform().children();
+  std::vector<bool> measured(kPieces, false);
+  for (const HitRange& range : ranges) {
+    SCOPED_TRACE(range.name);
+    wall.DestructRadius({-20.0f, 0.0f, 0.0f}, 0.0f);  // far to the left: every push is along +x
+    world().Step(0.025);                              // exactly one physics step
+    float slowest = range.maxSpeed;
+    float fastest = 0.0f;
+    int pushed = 0;
+    for (int i = 0; i < kPieces; ++i) {
+      const lb::Transform& piece = *children[std::size_t(i)];
+      if (measured[std::size_t(i)] || !BrokenOff(piece)) continue;
+      measured[std::size_t(i)] = true;
+      ++pushed;
+      const float speed = piece.GetComponent<lb::Rigidbody>()->velocity().x;
+      EXPECT_GE(speed, range.minSpeed - 1e-3f) << "piece " << i;
+      EXPECT_LT(speed, range.maxSpeed) << "piece " << i;
+      slowest = std::min(slowest, speed);
+      fastest = std::max(fastest, speed);
+    }
+    EXPECT_EQ(pushed, kPieces / 2);
+    // Drawn across the whole range, not from a corner of it.
+    const float width = range.maxSpeed - range.minSpeed;
+    EXPECT_LT(slowest, range.minSpeed + 0.3f * width);
+    EXPECT_GT(fastest, range.maxSpeed - 0.3f * width);
+  }
 }
 
 TEST_F(DestructibleTest, CastleEndsTheLevelBeforeAnnouncingItsFall) {

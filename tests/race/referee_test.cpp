@@ -54,8 +54,13 @@ class RefereeTest : public RaceTest {
     Record<LumLevelEvents::OnSuccess>('S');
   }
   void TearDown() override {
-    subscriptions_.Dispose();
+    subscriptions_.Clear();
     RaceTest::TearDown();
+  }
+  // A fresh world and bus for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
   }
 
   template <class T>
@@ -113,14 +118,47 @@ TEST_F(RefereeTest, PlayerFirstWinsAndSucceedsOnlyAtTheLevelEnd) {
   EXPECT_EQ(log_, "PES");
 }
 
+// A level ends once, and a race a bot won never ends in success: after a bot's win the player
+// still walks and fires, so its castle or finish line may still announce an end.
+TEST_F(RefereeTest, OnlyTheFirstEndOfAWonRaceSucceeds) {
+  struct EndCase {
+    const char* name;
+    const char* script;  // b: a bot reaches the end, p: the player does, e: the level end event
+    const char* expected;
+  };
+  const EndCase cases[] = {
+      {"player first, then the castle", "pe", "PES"},
+      {"player first, castle and finish both end the level", "pee", "PESE"},
+      {"bot first, then the player's castle falls", "be", "BFE"},
+      {"bot first, the player reaches the end later and crosses the finish", "bpe", "BFE"},
+      {"a one-stage level: the level end decides the race, a late bot changes nothing", "eb", "ES"},
+      {"a one-stage level ends once", "epe", "ESE"},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    BotInput& bot = AddBot();
+    AddReferee();
+    for (const char* step = c.script; *step; ++step) {
+      if (*step == 'b') KelMessageBus::Publish(EventManager::OnBotReachedEnd(&bot));
+      if (*step == 'p') KelMessageBus::Publish(EventManager::OnPlayerReachedEnd{});
+      if (*step == 'e') KelMessageBus::Publish(EventManager::OnLevelEndEvent{});
+    }
+    EXPECT_EQ(log_, c.expected);
+  }
+}
+
 TEST_F(RefereeTest, ARemovedRefereeNoLongerAnswers) {
   GameController& old = AddReferee();
+  KelMessageBus::Publish(EventManager::OnPlayerReachedEnd{});
   world().Destroy(old.gameObject());
   StepFrames(1);
   AddReferee();
 
+  // The new referee's race is still open: only its own level's winner may succeed.
+  KelMessageBus::Publish(EventManager::OnPlayerReachedEnd{});
   KelMessageBus::Publish(EventManager::OnLevelEndEvent{});
-  EXPECT_EQ(log_, "ES");
+  EXPECT_EQ(log_, "PPES");
 }
 
 TEST_F(RefereeTest, LoadsFromLevelDataAndCollectsOnlyActiveBots) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugShapes.h"
 #include "DestructionTest.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -104,6 +105,32 @@ TEST_F(SpawnerTest, LaysItsGridAlongTheWorldAxesAndFillsEveryPoint) {
       EXPECT_EQ(balls[k]->transform().position(), expected[k]) << "ball " << k;
     }
   }
+}
+
+// The debug view shows the grid where the spawner stands now: it rebuilds the grid first.
+TEST_F(SpawnerTest, DebugViewDrawsTheGridPointsAndItsBoxInRed) {
+  StageCanonballSpawner& spawner = MakeSpawner({{3, 2}, 2.0f, {0, 1, 0}, {10, 0, 0}});
+  StepFrames(1);
+  spawner.transform().set_position({1, 0, 1});
+
+  const lb::testing::DrawnShapes drawn = lb::testing::DrawDebugFrame();
+  std::vector<Vec3> spheres;
+  for (const lb::DebugSolid& solid : drawn.SolidsOf(lb::Rgba::red)) {
+    EXPECT_EQ(solid.shape, lb::DebugSolid::Shape::Sphere);
+    EXPECT_EQ(solid.size, Vec3::one * 0.2f);
+    spheres.push_back(solid.center);
+  }
+  // Corner at (1, 1, 1) - (1.5, 0, 1): the half extents count points, not spacing.
+  EXPECT_EQ(spheres, (std::vector<Vec3>{{-0.5f, 1, 0}, {-0.5f, 1, 2}, {1.5f, 1, 0}, {1.5f, 1, 2}, {3.5f, 1, 0},
+                                        {3.5f, 1, 2}}));
+  EXPECT_EQ(spawner.CanonBallSpawnPositions()[0][0], (Vec3{-0.5f, 1, 0}));
+  const std::vector<lb::DebugLine> box = drawn.LinesOf(lb::Rgba::red);
+  EXPECT_EQ(box.size(), 12u);
+  const lb::Bounds bounds = lb::testing::LineBounds(box);
+  EXPECT_EQ(bounds.center, (Vec3{1, 1, 1}));
+  EXPECT_EQ(bounds.size(), (Vec3{6, 2, 4}));
+  EXPECT_EQ(drawn.lines.size(), box.size());
+  EXPECT_EQ(drawn.solids.size(), spheres.size());
 }
 
 TEST_F(SpawnerTest, KeepsOnePoolPerColourHoldingTheWholeGridBeforeTheFirstFrame) {

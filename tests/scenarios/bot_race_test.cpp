@@ -17,11 +17,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/CanonController.h"
 #include "race/CollectableBomb.h"
+#include "race/ColorType.h"
 #include "race/Destructible.h"
 #include "race/Pass.h"
 #include "race/Stage.h"
+#include "ui/LumEndLevelViews.h"
 
 // Whole races of the four-racer test level on the real assets: the player (Blue) against three
 // bots (Green, Pink, Purple), each racer on its own lane with its own cannon and pass on every
@@ -312,6 +315,43 @@ TEST_F(BotWins, TheWinnerStillWalksIntoItsPortalAndArrivesOnTheLastStage) {
     EXPECT_TRUE(teleports[0]->flag) << "not at the teleport point";
     EXPECT_GT(teleports[0]->frame, win().frame);
   }
+}
+
+// After a bot's win the player still walks and fires. Here its own obstacles and the castle
+// fall after the failure (as if its bombs had still flown): the level must stay failed.
+TEST(LostRace, ThePlayersCastleFallingAfterABotsWinEndsNothingMore) {
+  const lb::LogCapture log;
+  RaceSession session(kLevel, kSeed);
+  BotJournal journal;
+  ASSERT_EQ(session.Open(), "");
+  journal.Begin();
+  session.TapToStart();
+  while (!session.decided() && session.seconds() < kRaceSecondsBound) {
+    session.IdleFrame();
+    journal.Observe();
+  }
+  ASSERT_EQ(CountEvents(journal.entries(), "OnFail"), 1) << "no bot won";
+
+  std::vector<Destructible*> obstacles;
+  lb::World::Current().FindObjectsOfType(obstacles);
+  for (Destructible* obstacle : obstacles) {
+    const ColorType* colour = obstacle->GetComponent<ColorType>();
+    if (colour && colour->Value() != ColorObj::Blue) continue;  // the player's own, and the castle
+    while (!obstacle->Destroyed()) obstacle->DestructRadius(obstacle->transform().position(), 0.5f);
+  }
+  const double end = session.seconds();
+  while (session.seconds() < end + 4.0) {
+    session.IdleFrame();
+    journal.Observe();
+  }
+
+  ASSERT_GE(CountEvents(journal.entries(), "OnLevelEndEvent"), 1) << "the castle did not end anything";
+  EXPECT_EQ(CountEvents(journal.entries(), "OnSuccess"), 0);
+  EXPECT_EQ(CountEvents(journal.entries(), "OnFail"), 1);
+  EXPECT_EQ(CountEvents(journal.entries(), "OnEnd"), 1);
+  const auto* success = lb::World::Current().FindObjectOfType<LumSuccessLevelView>(true);
+  ASSERT_NE(success, nullptr);
+  EXPECT_EQ(success->gameObject().GetComponent<lb::CanvasGroup>()->alpha, 0.0f) << "the success view came up";
 }
 
 // --- the autopilot plays: the player gets there first ----------------------------------------

@@ -95,6 +95,28 @@ TEST_F(CameraFollowTest, SmoothFollowTakesOneSmoothingStepPerFrame) {
   ExpectNear(camera().position(), {1.912245f, 0, 0});
 }
 
+// The camera eases on game time: a slowed game slows it, a paused one holds it still.
+TEST_F(CameraFollowTest, SmoothFollowStepsWithTheScaledFrameTime) {
+  for (const double timeScale : {1.0, 0.5, 0.0}) {
+    SCOPED_TRACE(timeScale);
+    TearDown();
+    SetUp();
+    world().time().set_timeScale(timeScale);
+    target().set_position({10, 0, 0});
+    auto& follow = camera().gameObject().AddComponent<LumSmoothCameraFollow>();
+    follow.SetTarget(&target());
+    follow.SetSmoothFollow(true);
+    lb::Vec3 velocity{};
+    lb::Vec3 expected{};
+    for (int frame = 0; frame < 3; ++frame) {
+      StepFrames(1, 0.1);
+      const auto frameTime = static_cast<float>(0.1 * timeScale);
+      expected = SmoothFollowStep(expected, {10, 0, 0}, velocity, follow.SmoothTime(), frameTime);
+      ExpectNear(camera().position(), expected);
+    }
+  }
+}
+
 TEST_F(CameraFollowTest, WithoutATargetNothingMoves) {
   camera().set_position({1, 2, 3});
   camera().gameObject().AddComponent<LumSmoothCameraFollow>();

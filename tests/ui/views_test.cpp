@@ -327,6 +327,20 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EndViewButtonTest,
                                            ButtonCase{"FailRestart", "LumFailLevelView", "Restart", "OnRestart"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level shows from its first drawn frame: an end view left at alpha 1 in the level data
+// (the canvas group's default) must not cover it while fading out.
+TEST_F(EndViewTest, ViewIsHiddenFromItsFirstFrameWhateverTheData) {
+  for (const char* viewType : {"LumSuccessLevelView", "LumFailLevelView"}) {
+    SCOPED_TRACE(viewType);
+    TearDown();
+    SetUp();
+    lb::GameObject& view = Load(EndViewScene(viewType));
+    EXPECT_EQ(StateOf(view), kHiddenActive) << "after the first frame";
+    StepSeconds(0.3);
+    EXPECT_EQ(StateOf(view), kHiddenInactive);
+  }
+}
+
 TEST_F(EndViewTest, ViewHearsOnlyItsOwnEnd) {
   lb::GameObject& success = LoadHidden("LumSuccessLevelView");
   KelMessageBus::Publish(LumLevelEvents::OnFail());
