@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -76,9 +77,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
       }
     } else if (in.is_number_float()) {
       const double value = in.get<double>();
-      // 3.0 is an integer written by a tool that only knows doubles.
-      if (value >= static_cast<double>(Limits::min()) && value <= static_cast<double>(Limits::max()) &&
-          value == static_cast<double>(static_cast<std::int64_t>(value)))
+      // 3.0 is an integer written by a tool that only knows doubles. The bounds come first: casting
+      // a double T cannot hold is undefined. max + 1 is exact in a double where max itself is not.
+      if (value >= static_cast<double>(Limits::min()) && value < static_cast<double>(Limits::max()) + 1.0 &&
+          value == std::trunc(value))
         return accept(static_cast<T>(value));
       reader.Fail("expected an integer, got " + DescribeJson(in));
       return;

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"count", R"("3")", R"(count: expected an integer, got "3")"},
         BadValue{"count", "2.5", "count: expected an integer, got 2.5"},
         BadValue{"count", "3000000000", "count: integer out of range: 3000000000"},
+        BadValue{"count", "1e300", "count: expected an integer, got 1e+300"},
+        BadValue{"big", "9223372036854775808.0", "big: expected an integer, got 9.223372036854776e+18"},
         BadValue{"speed", R"("fast")", R"(speed: expected a number, got "fast")"},
         BadValue{"precise", "[]", "precise: expected a number, got an array"},
         BadValue{"label", "3", "label: expected a string, got 3"},

@@ -6,6 +6,8 @@
 
 #include "platform/data/ContentTest.h"
 #include "platform/data/ScratchContent.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace lb::testing {
@@ -89,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ": key \"objects\" appears twice in /"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The build list is read by the scene list and by the navigation bake; neither waits on a pipe.
+TEST_F(ScenePaths, ABuildListThatIsAPipeIsRefusedByEveryReader) {
+  content_.Pipe("build.json");
+  const std::string expected = (content_.root() / "build.json").string() + ": not a regular file";
+  const Problems problems = scenes().CheckBuild();
+  ASSERT_EQ(problems.size(), 1u) << problems.ToString();
+  EXPECT_EQ(problems.lines()[0], expected);
+
+  LogCapture log;
+  world().Service<NavigationService>().BakeLoadedScenes();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, expected));
+}
 
 TEST_F(ScenePaths, LinksThatStayInsideTheRootAreFollowed) {
   WriteBuildList("scenes/Level0.json");
