@@ -20,7 +20,7 @@ void RegisterBotsComponents(lb::ComponentRegistry& registry) {
   registry.Register<BotInput>("BotInput")
       .Extends<BotInputBase>()
       .Field("interval", &BotInput::interval)
-      .Field("scanSize", &BotInput::scanSize)
+      .Field("scanSize", &BotInput::scanSize, {0, 1000})
       .Field("bombLayer", &BotInput::bombLayer)
       .Field("defaultLayer", &BotInput::defaultLayer)
       .Field("groundLayer", &BotInput::groundLayer);

@@ -14,7 +14,7 @@ void RegisterBodyComponents(lb::ComponentRegistry& registry) {
   registry.Register<BodyBackpack>("BodyBackpack")
       .Field("backpackParent", &BodyBackpack::backpackParent)
       .Field("backpackPosition", &BodyBackpack::backpackPosition)
-      .Field("spacing", &BodyBackpack::spacing)
-      .Field("pickupDistance", &BodyBackpack::pickupDistance)
+      .Field("spacing", &BodyBackpack::spacing, {0, 10})
+      .Field("pickupDistance", &BodyBackpack::pickupDistance, {0, 100})
       .Field("interactionLayer", &BodyBackpack::interactionLayer);
 }

@@ -7,7 +7,7 @@
 void RegisterCannonComponents(lb::ComponentRegistry& registry) {
   registry.Register<DrawTrajectory>("DrawTrajectory")
       .Field("lineRenderer", &DrawTrajectory::lineRenderer)
-      .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount);
+      .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount, {0, 1000});
   registry.Register<CanonController>("CanonController")
       .Extends<CanonControllerBase>()
       .Field("firePoint", &CanonController::firePoint)
@@ -16,5 +16,5 @@ void RegisterCannonComponents(lb::ComponentRegistry& registry) {
       .Field("fireDelay", &CanonController::fireDelay)
       .Field("rotationLimit", &CanonController::rotationLimit)
       .Field("powerRange", &CanonController::powerRange)
-      .Field("poolSize", &CanonController::poolSize);
+      .Field("poolSize", &CanonController::poolSize, {0, 200});
 }

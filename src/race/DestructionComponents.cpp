@@ -12,12 +12,12 @@ void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
   registry.Register<CollectableBomb>("CollectableBomb");
   registry.Register<StageCanonballSpawner>("StageCanonballSpawner")
       .Field("offset", &StageCanonballSpawner::offset)
-      .Field("spacing", &StageCanonballSpawner::spacing)
+      .Field("spacing", &StageCanonballSpawner::spacing, {0, 100})
       .Field("canonBallRespawnTime", &StageCanonballSpawner::canonBallRespawnTime)
-      .Field("canonBallSpawnSize", &StageCanonballSpawner::canonBallSpawnSize);
+      .Field("canonBallSpawnSize", &StageCanonballSpawner::canonBallSpawnSize, {0, 32});
   registry.Register<Bomb>("Bomb");
   registry.Register<Destructible>("Destructible")
-      .Field("amountCanonballsToDestroyThisObject", &Destructible::amountCanonballsToDestroyThisObject);
+      .Field("amountCanonballsToDestroyThisObject", &Destructible::amountCanonballsToDestroyThisObject, {1, 1000});
   registry.Register<DestructibleWall>("DestructibleWall").Extends<Destructible>();
   registry.Register<DestructibleCastle>("DestructibleCastle").Extends<DestructibleWall>();
   registry.Register<DestructibleCharacter>("DestructibleCharacter").Extends<Destructible>();

@@ -13,13 +13,15 @@ void FieldTraits<GridSize>::Read(const Json& in, GridSize& out, FieldReader& rea
     FieldTraits<int>::Read(in[1], read.y, reader);
     reader.PopIndex();
   } else if (in.is_object()) {
+    // Named by position as in the array form, so a problem of x and one of y stay apart.
     for (const auto& [key, value] : in.items()) {
-      if (key == "x")
-        FieldTraits<int>::Read(value, read.x, reader);
-      else if (key == "y")
-        FieldTraits<int>::Read(value, read.y, reader);
-      else
+      if (key != "x" && key != "y") {
         reader.Fail("unknown key \"" + key + "\" (expected x, y)");
+        continue;
+      }
+      reader.PushIndex(key == "x" ? 0 : 1);
+      FieldTraits<int>::Read(value, key == "x" ? read.x : read.y, reader);
+      reader.PopIndex();
     }
   } else {
     reader.Fail("expected [x, y] or {\"x\", \"y\"} of integers, got " + DescribeJson(in));

@@ -9,7 +9,7 @@ void RegisterPassComponents(lb::ComponentRegistry& registry) {
   registry.RegisterEnum<BoundsType>("BoundsType", {{"Mesh", BoundsType::Mesh}, {"Collider", BoundsType::Collider}});
   registry.Register<Bridge>("Bridge")
       .Extends<Pass>()
-      .Field("bridgeSize", &Bridge::bridgeSize)
+      .Field("bridgeSize", &Bridge::bridgeSize, {0, 1000})
       .Field("bridgeOffset", &Bridge::bridgeOffset)
       .Field("boundsType", &Bridge::boundsType);
   // Guards, their count, the lock and the portal's wall and effect are found when created.

@@ -12,6 +12,6 @@ void RegisterStageComponents(lb::ComponentRegistry& registry) {
   registry.Register<BotInputBase>("BotInputBase");
   registry.Register<PlayerInputBase>("PlayerInputBase");
   registry.Register<CanonControllerBase>("CanonControllerBase");
-  registry.Register<Stage>("Stage").Field("stageData", &Stage::stageData);
-  registry.Register<StageManager>("StageManager").Field("stageSize", &StageManager::stageSize);
+  registry.Register<Stage>("Stage").Field("stageData", &Stage::stageData, {0, 99});
+  registry.Register<StageManager>("StageManager").Field("stageSize", &StageManager::stageSize, {0, 10000});
 }

@@ -47,7 +47,7 @@ void RegisterUiComponents(lb::ComponentRegistry& registry) {
   registry.Register<LumLevelView>("LumLevelView")
       .Field("txtValue", &LumLevelView::txtValue)
       .Field("btn", &LumLevelView::btn)
-      .Field("value", &LumLevelView::value);
+      .Field("value", &LumLevelView::value, {0, 9999});
   registry.Register<LumLevelsView>("LumLevelsView")
       .Field("levelViewTemplate", &LumLevelsView::levelViewTemplate)
       .Field("scrollList", &LumLevelsView::scrollList)

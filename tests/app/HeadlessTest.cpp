@@ -38,6 +38,37 @@ void ScratchFolder::StoreLevelInfo(std::string_view record) const {
   std::ofstream(path_ / "prefs.json") << prefs.dump();
 }
 
+namespace {
+class FixtureCopies {
+ public:
+  FixtureCopies()
+      : root_(std::filesystem::temp_directory_path() / ("lanebreaker-fixtures-" + std::to_string(::getpid()))) {}
+  FixtureCopies(const FixtureCopies&) = delete;
+  FixtureCopies& operator=(const FixtureCopies&) = delete;
+  ~FixtureCopies() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::filesystem::path Get(std::string_view name) {
+    const auto copy = root_ / name;
+    if (!std::filesystem::exists(copy)) {
+      std::filesystem::create_directories(root_);
+      std::filesystem::copy(std::filesystem::path(LB_APP_FIXTURES) / name, copy,
+                            std::filesystem::copy_options::recursive);
+    }
+    return copy;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+}  // namespace
+
+std::filesystem::path AppFixture(std::string_view name) {
+  static FixtureCopies copies;
+  return copies.Get(name);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

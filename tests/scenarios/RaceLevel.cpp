@@ -45,11 +45,11 @@ LevelContent::LevelContent(std::string_view levelFile) {
       fs::temp_directory_path() / ("lanebreaker-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
   fs::remove_all(root_);
   fs::create_directories(root_ / "scenes");
-  fs::create_directory_symlink(source / "assets" / "Resources", root_ / "Resources");
-  fs::create_symlink(source / "assets" / "scenes" / "Boot.json", root_ / "scenes" / "Boot.json");
+  // Copies: content may not reach outside its root through a link.
+  fs::copy(source / "assets" / "Resources", root_ / "Resources", fs::copy_options::recursive);
+  fs::copy_file(source / "assets" / "scenes" / "Boot.json", root_ / "scenes" / "Boot.json");
   // A level's number is the end of its scene's name: the level is the catalogue's level 0.
-  fs::create_symlink(source / "tests" / "scenarios" / "levels" / std::string(levelFile),
-                     root_ / "scenes" / "Level0.json");
+  fs::copy_file(source / "tests" / "scenarios" / "levels" / std::string(levelFile), root_ / "scenes" / "Level0.json");
 
   // The game's own layers, so the level means what it means in the game.
   std::ifstream gameBuild(source / "assets" / "build.json");

@@ -275,10 +275,10 @@ std::string AnimatorController::Read(const Json& document) {
 std::unique_ptr<AnimatorController> AnimatorController::FromText(std::string_view text, std::string name) {
   auto controller = std::make_unique<AnimatorController>();
   controller->set_name(std::move(name));
-  const Json document = Json::parse(text, nullptr, false);
-  const std::string error = document.is_discarded()
-                                ? fmt::format("animation controller '{}': not valid JSON", controller->name())
-                                : controller->Read(document);
+  const auto document = ParseJson(text, controller->name());
+  const std::string error = !document
+                                ? fmt::format("animation controller '{}': {}", controller->name(), document.error())
+                                : controller->Read(*document);
   if (error.empty()) return controller;
   Log::Error("{}", error);
   return nullptr;

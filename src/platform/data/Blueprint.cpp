@@ -1,5 +1,7 @@
 #include "platform/data/Blueprint.h"
 
+#include <algorithm>
+
 namespace lb {
 
 FieldValue* ComponentSpec::FindField(std::string_view name) {
@@ -25,6 +27,12 @@ ObjectSpec* ObjectSpec::Find(std::string_view path) {
     current = next;
   }
   return current;
+}
+
+int ObjectSpec::Height() const {
+  int below = 0;
+  for (const auto& child : children) below = std::max(below, child.Height());
+  return below + 1;
 }
 
 }  // namespace lb

@@ -45,7 +45,13 @@ struct ObjectSpec {
 
   // The first child by name at each step of "a/b/c"; "" and "." name this object.
   ObjectSpec* Find(std::string_view path);
+  // Levels of objects from this one down, this one included.
+  int Height() const;
 };
+
+// Objects below objects, templates included, go at most this deep: building, copying, waking and
+// destroying a hierarchy recurse through it.
+inline constexpr int kMaxObjectDepth = 100;
 
 // A scene file: its root objects, in file order.
 struct SceneBlueprint {

@@ -71,7 +71,7 @@ class FileReader {
     // The name first: every later message names the object by its path.
     const Json* templatePath = Find(in, "template");
     TemplateRef instanceOf;
-    if (templatePath) instanceOf = LoadTemplate(*templatePath, parentPath, in);
+    if (templatePath) instanceOf = LoadTemplate(*templatePath, parentPath, in, depth);
     if (instanceOf) {
       desc = instanceOf->root();
       MarkChecked(desc);
@@ -95,6 +95,10 @@ class FileReader {
       } else if (key == "children") {
         if (!value.is_array()) {
           Problem(&path, "children: expected an array, got " + DescribeJson(value));
+          continue;
+        }
+        if (!value.empty() && depth + 2 > kMaxObjectDepth) {
+          Problem(&path, "children: objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
           continue;
         }
         for (const auto& child : value) desc.children.push_back(ReadObject(child, path, depth + 1, "GameObject"));
@@ -125,7 +129,8 @@ class FileReader {
   // template's root.
   int BaseUp(int depth) const { return depth + (sceneLevel_ ? 1 : 0); }
 
-  TemplateRef LoadTemplate(const Json& pathValue, const std::string& parentPath, const Json& object) {
+  // `depth` is where the instance's root goes: 0 for a root of the file.
+  TemplateRef LoadTemplate(const Json& pathValue, const std::string& parentPath, const Json& object, int depth) {
     // Named as the instance will be: its own name, else the template's file name.
     const Json* name = Find(object, "name");
     std::string ownName = name && name->is_string() ? name->get<std::string>() : std::string();
@@ -154,6 +159,12 @@ class FileReader {
     }
     if (!(*loaded)->isReady()) {
       Problem(&shown, "template \"" + resourcePath + "\" contains itself");
+      return nullptr;
+    }
+    if (depth + (*loaded)->height() > kMaxObjectDepth) {
+      Problem(&shown, "template \"" + resourcePath + "\": objects nested deeper than " +
+                          std::to_string(kMaxObjectDepth) + " levels (" + std::to_string((*loaded)->height()) +
+                          " of the template below level " + std::to_string(depth) + ")");
       return nullptr;
     }
     return *loaded;

@@ -1,5 +1,6 @@
 #include "platform/data/BuildList.h"
 
+#include "platform/data/ContentPath.h"
 #include "platform/data/Json.h"
 
 namespace lb {
@@ -25,10 +26,13 @@ Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::s
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
       const Json& entry = (*it)[i];
-      if (entry.is_string())
+      const std::string where = fileName + ": " + key + "[" + std::to_string(i) + "]: ";
+      if (entry.is_string() && &out == &list.scenes && !IsPathInside(entry.get_ref<const std::string&>()))
+        problems.Add(where + DescribeJson(entry) + " is not a path inside the content root");
+      else if (entry.is_string())
         out.push_back(entry.get<std::string>());
       else
-        problems.Add(fileName + ": " + key + "[" + std::to_string(i) + "]: expected a string, got " + DescribeJson(entry));
+        problems.Add(where + "expected a string, got " + DescribeJson(entry));
     }
   };
   for (const auto& [key, value] : doc.items())

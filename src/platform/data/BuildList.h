@@ -13,7 +13,7 @@ namespace lb {
 // assets/build.json: the scenes of the build in order and the layer names.
 // `{"scenes": ["scenes/Boot.json", ...], "layers": ["Default", ..., "Ground"]}`
 struct BuildList {
-  std::vector<std::string> scenes;  // paths relative to the content root
+  std::vector<std::string> scenes;  // paths inside the content root, relative to it
   LayerTable layers;
 
   // The file name without directory and extension: "scenes/Level0.json" gives "Level0".

@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +23,7 @@ namespace lb {
 // One serialised field of a registered type, its value type erased.
 struct FieldBinding {
   std::string name;
+  std::optional<FieldRange> range;  // held by read and check
   std::function<void(Object& target, const Json& in, FieldReader& reader)> read;
   // Reads into a scratch value: validates a file before anything is built.
   std::function<void(const Json& in, FieldReader& reader)> check;
@@ -64,8 +66,10 @@ class RegisteredType {
 // Returned by ComponentRegistry::Register to list the fields:
 //   registry.Register<CanonController>("CanonController")
 //       .Field("fireDelay", &CanonController::fireDelay)
-//       .Field("firePoint", &CanonController::firePoint);
-// A field's default is its member initialiser; a file that leaves it out keeps that value.
+//       .Field("firePoint", &CanonController::firePoint)
+//       .Field("poolSize", &CanonController::poolSize, {1, 100});
+// A field's default is its member initialiser; a file that leaves it out keeps that value. A range
+// bounds every number of the field (see FieldRange); a value outside it is a problem of the file.
 template <class T>
 class TypeRegistration {
  public:
@@ -73,6 +77,8 @@ class TypeRegistration {
 
   template <class M, class C>
   TypeRegistration& Field(std::string name, M C::*member);
+  template <class M, class C>
+  TypeRegistration& Field(std::string name, M C::*member, FieldRange range);
   // Takes over the fields of a registered base class (register the base first).
   template <class Base>
   TypeRegistration& Extends();
@@ -162,6 +168,19 @@ bool TypeRegistration<T>::AcceptsFieldName(const std::string& name) const {
   return true;
 }
 
+// Holds a field's range on the reader while the field is read.
+class ScopedFieldRange {
+ public:
+  // `range` must outlive the scope.
+  ScopedFieldRange(FieldReader& reader, const FieldRange& range) : reader_(reader) { reader_.SetRange(&range); }
+  ScopedFieldRange(const ScopedFieldRange&) = delete;
+  ScopedFieldRange& operator=(const ScopedFieldRange&) = delete;
+  ~ScopedFieldRange() { reader_.SetRange(nullptr); }
+
+ private:
+  FieldReader& reader_;
+};
+
 template <class T>
 template <class M, class C>
 TypeRegistration<T>& TypeRegistration<T>::Field(std::string name, M C::*member) {
@@ -186,6 +205,29 @@ TypeRegistration<T>& TypeRegistration<T>::Field(std::string name, M C::*member) 
     if constexpr (RemappedField<M>) FieldTraits<M>::Remap(value, copies);
   };
   type_.fields_.push_back(std::move(field));
+  return *this;
+}
+
+template <class T>
+template <class M, class C>
+TypeRegistration<T>& TypeRegistration<T>::Field(std::string name, M C::*member, FieldRange range) {
+  if (!(range.min <= range.max)) {
+    LogRegistrationError(type_.name() + ": field \"" + name + "\" has an empty range " + range.ToString());
+    return *this;
+  }
+  const std::size_t before = type_.fields_.size();
+  Field(std::move(name), member);
+  if (type_.fields_.size() == before) return *this;  // refused, and logged
+  FieldBinding& field = type_.fields_.back();
+  field.range = range;
+  field.read = [read = std::move(field.read), range](Object& target, const Json& in, FieldReader& reader) {
+    const ScopedFieldRange bounded(reader, range);
+    read(target, in, reader);
+  };
+  field.check = [check = std::move(field.check), range](const Json& in, FieldReader& reader) {
+    const ScopedFieldRange bounded(reader, range);
+    check(in, reader);
+  };
   return *this;
 }
 

@@ -1,8 +1,24 @@
 #include "platform/data/FieldIo.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/data/ComponentRegistry.h"
 
 namespace lb {
+
+namespace {
+// Shortest text that reads back as the same number: 2147483647, 0.5, 1e+300; whole numbers in full.
+std::string NumberText(double value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
+  char text[32];
+  const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+  return std::string(text, end);
+}
+}  // namespace
+
+std::string FieldRange::ToString() const { return "[" + NumberText(min) + ", " + NumberText(max) + "]"; }
 
 const std::string* EnumTable::NameOf(std::int64_t value) const {
   for (const auto& [name, v] : values)
@@ -52,6 +68,12 @@ std::string FieldReader::Where() const {
 void FieldReader::Fail(std::string_view message) {
   ++failures_;
   problems_.Add(Where() + ": " + std::string(message));
+}
+
+bool FieldReader::Accepts(double value) {
+  if (!range_ || range_->Contains(value)) return true;
+  Fail(NumberText(value) + " is outside " + range_->ToString());
+  return false;
 }
 
 void FieldReader::AddReference(ReferenceRequest request) {

@@ -48,6 +48,17 @@ struct EnumTable {
   std::string ListNames() const;  // "Blue, Green, Pink"
 };
 
+// Bounds of a numeric field, both included. They hold for every number the field has: each
+// component of a vector, each element of a list. Counts and sizes read from content carry one, so
+// that a value the game cannot afford is refused when the file is read, not during play.
+struct FieldRange {
+  double min;
+  double max;
+
+  bool Contains(double value) const { return value >= min && value <= max; }  // false for NaN
+  std::string ToString() const;  // "[1, 10000]"
+};
+
 // A reference by path, bound once the whole hierarchy exists so that forward references work.
 struct ReferenceRequest {
   std::string path;
@@ -71,6 +82,8 @@ class FieldReader {
   void Fail(std::string_view message);
   // Problems reported so far by this reader.
   std::size_t failures() const { return failures_; }
+  // False, with a problem recorded, when the field being read declares a range without `value`.
+  bool Accepts(double value);
 
   template <class T>
   void ReferTo(std::string path, Ref<T>& out);
@@ -98,6 +111,8 @@ class FieldReader {
     baseUp_ = baseUp;
   }
   std::string Where() const;
+  // The bounds of the field being read; null for none. The range must outlive the reads.
+  void SetRange(const FieldRange* range) { range_ = range; }
   Problems& problems() { return problems_; }
   const ContentContext& content() const { return content_; }
 
@@ -112,6 +127,7 @@ class FieldReader {
   std::string_view component_;
   std::string_view field_;
   std::vector<std::size_t> indices_;
+  const FieldRange* range_ = nullptr;
   std::vector<ReferenceRequest>* references_ = nullptr;
   bool bindReferences_ = false;
   int owner_ = 0;

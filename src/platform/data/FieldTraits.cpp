@@ -11,10 +11,20 @@ bool ReadFloats(const Json& in, float* out, const char* const* names, std::size_
     reader.Fail("expected " + std::string(expected) + ", got " + DescribeJson(in));
     return false;
   };
+  // Each component is held to the field's range, named by its position.
+  auto inRange = [&reader](std::size_t slot, const Json& value) {
+    reader.PushIndex(slot);
+    const bool accepted = reader.Accepts(value.get<double>());
+    reader.PopIndex();
+    return accepted;
+  };
+  bool accepted = true;
   if (in.is_array()) {
     if (in.size() != count) return fail();
     for (std::size_t i = 0; i < count; ++i)
       if (!in[i].is_number()) return fail();
+    for (std::size_t i = 0; i < count; ++i) accepted = inRange(i, in[i]) && accepted;
+    if (!accepted) return false;
     for (std::size_t i = 0; i < count; ++i) out[i] = in[i].get<float>();
     return true;
   }
@@ -26,8 +36,10 @@ bool ReadFloats(const Json& in, float* out, const char* const* names, std::size_
     for (std::size_t i = 0; i < count; ++i)
       if (key == names[i]) slot = i;
     if (slot == count || !value.is_number()) return fail();
+    accepted = inRange(slot, value) && accepted;
     values[slot] = value.get<float>();
   }
+  if (!accepted) return false;
   for (std::size_t i = 0; i < count; ++i) out[i] = values[i];
   return true;
 }

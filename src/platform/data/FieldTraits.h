@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -60,29 +61,27 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& in, T& out, FieldReader& reader) {
     using Limits = std::numeric_limits<T>;
+    // The value must fit T before the field's own range is asked.
+    auto accept = [&](T value) {
+      if (reader.Accepts(static_cast<double>(value))) out = value;
+    };
     if (in.is_number_unsigned()) {
       const auto value = in.get<std::uint64_t>();
-      if (value <= static_cast<std::uint64_t>(Limits::max())) {
-        out = static_cast<T>(value);
-        return;
-      }
+      if (value <= static_cast<std::uint64_t>(Limits::max())) return accept(static_cast<T>(value));
     } else if (in.is_number_integer()) {
       const auto value = in.get<std::int64_t>();
       if (!std::is_unsigned_v<T> || value >= 0) {
         if (std::is_unsigned_v<T> || (value >= static_cast<std::int64_t>(Limits::min()) &&
-                                      value <= static_cast<std::int64_t>(Limits::max()))) {
-          out = static_cast<T>(value);
-          return;
-        }
+                                      value <= static_cast<std::int64_t>(Limits::max())))
+          return accept(static_cast<T>(value));
       }
     } else if (in.is_number_float()) {
       const double value = in.get<double>();
-      // 3.0 is an integer written by a tool that only knows doubles.
-      if (value == static_cast<double>(static_cast<std::int64_t>(value)) &&
-          value >= static_cast<double>(Limits::min()) && value <= static_cast<double>(Limits::max())) {
-        out = static_cast<T>(value);
-        return;
-      }
+      // 3.0 is an integer written by a tool that only knows doubles. The bounds come first: casting
+      // a double T cannot hold is undefined. max + 1 is exact in a double where max itself is not.
+      if (value >= static_cast<double>(Limits::min()) && value < static_cast<double>(Limits::max()) + 1.0 &&
+          value == std::trunc(value))
+        return accept(static_cast<T>(value));
       reader.Fail("expected an integer, got " + DescribeJson(in));
       return;
     } else {
@@ -97,10 +96,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& in, T& out, FieldReader& reader) {
-    if (in.is_number())
-      out = in.get<T>();
-    else
+    if (!in.is_number()) {
       reader.Fail("expected a number, got " + DescribeJson(in));
+      return;
+    }
+    const double value = in.get<double>();
+    if (reader.Accepts(value)) out = static_cast<T>(value);
   }
   static Json Write(T value, FieldWriter&) { return value; }
 };
@@ -136,7 +137,15 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     if (in.is_number_integer()) {
       Underlying value{};
+      const std::size_t before = reader.failures();
       FieldTraits<Underlying>::Read(in, value, reader);
+      if (reader.failures() != before) return;
+      // A number the enum has no name for would reach a switch that does not expect it.
+      const EnumTable* table = reader.FindEnum(typeid(E));
+      if (table && !table->NameOf(static_cast<std::int64_t>(value))) {
+        reader.Fail("unknown " + table->name + " " + DescribeJson(in) + " (one of " + table->ListNames() + ")");
+        return;
+      }
       out = static_cast<E>(value);
       return;
     }

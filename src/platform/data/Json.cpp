@@ -41,14 +41,15 @@ class StrictJsonWatch {
       case Event::object_start:
       case Event::array_start:
         if (depth >= maxDepth_)
-          throw StrictJsonViolation{"nested deeper than " + std::to_string(maxDepth_) + " levels at " + Where()};
+          throw StrictJsonViolation{"nested deeper than " + std::to_string(maxDepth_) + " levels at " +
+                                    Where(open_.size())};
         open_.push_back(Container{event == Event::object_start, {}, 0, {}});
         break;
       case Event::key: {
         Container& object = open_.back();
         std::string key = parsed.template get<std::string>();
         if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-          throw StrictJsonViolation{"key \"" + key + "\" appears twice in " + Where()};
+          throw StrictJsonViolation{"key \"" + key + "\" appears twice in " + Where(open_.size() - 1)};
         object.keys.push_back(key);
         object.currentKey = std::move(key);
         break;
@@ -77,11 +78,14 @@ class StrictJsonWatch {
     if (!open_.empty() && !open_.back().isObject) ++open_.back().index;
   }
 
-  // A JSON pointer to the container being read, for the message.
-  std::string Where() const {
+  // A JSON pointer for the message, through the current element of the first `steps` open
+  // containers: all of them name the value being read, one fewer the object holding a key.
+  std::string Where(std::size_t steps) const {
     std::string path;
-    for (const Container& container : open_)
+    for (std::size_t i = 0; i < steps && i < open_.size(); ++i) {
+      const Container& container = open_[i];
       path += "/" + (container.isObject ? container.currentKey : std::to_string(container.index));
+    }
     return path.empty() ? "/" : path;
   }
 

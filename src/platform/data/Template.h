@@ -19,15 +19,19 @@ class Template {
   // False only while the template is still being read (a template whose fields name itself).
   bool isReady() const { return ready_; }
   const ObjectSpec& root() const { return root_; }
+  // Levels of objects from the root down, the root included.
+  int height() const { return height_; }
 
   void Fill(ObjectSpec root) {
     root_ = std::move(root);
+    height_ = root_.Height();
     ready_ = true;
   }
 
  private:
   std::string path_;
   ObjectSpec root_;
+  int height_ = 0;
   bool ready_ = false;
 };
 

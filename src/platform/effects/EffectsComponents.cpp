@@ -17,13 +17,15 @@ void RegisterEffectsComponents(ComponentRegistry& registry) {
                                                          {"Plane", PrimitiveType::Plane},
                                                          {"Quad", PrimitiveType::Quad}});
   registry.Register<Material>("Material").Field("color", &Material::color);
-  registry.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::primitive).Field("size", &MeshFilter::size);
+  registry.Register<MeshFilter>("MeshFilter")
+      .Field("mesh", &MeshFilter::primitive)
+      .Field("size", &MeshFilter::size, {0, 1000});
   registry.Register<MeshRenderer>("MeshRenderer").Field("material", &Renderer::shared_);
   registry.Register<LineRenderer>("LineRenderer")
       .Field("material", &Renderer::shared_)
       .Field("positions", &LineRenderer::positions_)
-      .Field("startWidth", &LineRenderer::startWidth)
-      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startWidth", &LineRenderer::startWidth, {0, 100})
+      .Field("endWidth", &LineRenderer::endWidth, {0, 100})
       .Field("startColor", &LineRenderer::startColor)
       .Field("endColor", &LineRenderer::endColor)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
@@ -32,14 +34,14 @@ void RegisterEffectsComponents(ComponentRegistry& registry) {
       .Field("duration", &ParticleSystem::duration)
       .Field("loop", &ParticleSystem::loop)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("burstCount", &ParticleSystem::burstCount, {0, 10000})
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startSize", &ParticleSystem::startSize, {0, 100})
       .Field("startColor", &ParticleSystem::startColor)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("shapeAngle", &ParticleSystem::shapeAngle)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("maxParticles", &ParticleSystem::maxParticles, {0, 10000})
       .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
       .Field("randomSeed", &ParticleSystem::randomSeed);
 }

@@ -1,8 +1,5 @@
 #include "platform/navigation/NavMeshBuildSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <spdlog/fmt/fmt.h>
 
 namespace lb {
@@ -67,13 +64,9 @@ Result<NavMeshBuildSettings> ParseNavMeshBuildSettings(const Json& buildFile, co
 }
 
 Result<NavMeshBuildSettings> ReadNavMeshBuildSettings(const std::filesystem::path& buildFile) {
-  std::ifstream in(buildFile, std::ios::binary);
-  if (!in) return Problems(buildFile.string() + ": cannot open file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) return Problems(buildFile.string() + ": not valid JSON");
-  return ParseNavMeshBuildSettings(doc, buildFile.string());
+  auto doc = ReadJsonFile(buildFile);
+  if (!doc) return doc.problems();
+  return ParseNavMeshBuildSettings(*doc, buildFile.string());
 }
 
 }  // namespace lb

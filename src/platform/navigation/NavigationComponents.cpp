@@ -12,8 +12,8 @@ void RegisterNavigationComponents(ComponentRegistry& registry) {
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("acceleration", &NavMeshAgent::acceleration)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+      .Field("radius", &NavMeshAgent::radius, {0, 100})
+      .Field("height", &NavMeshAgent::height, {0, 100})
       .Field("baseOffset", &NavMeshAgent::baseOffset)
       .Field("autoBraking", &NavMeshAgent::autoBraking)
       .Field("updateRotation", &NavMeshAgent::updateRotation);

@@ -99,20 +99,22 @@ Json FieldTraits<RigidbodyConstraints>::Write(RigidbodyConstraints value, FieldW
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Register<Rigidbody>("Rigidbody")
-      .Field("mass", &Rigidbody::mass_)
+      .Field("mass", &Rigidbody::mass_, {0.001, 100000})
       .Field("drag", &Rigidbody::drag_)
       .Field("angularDrag", &Rigidbody::angularDrag_)
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Field("constraints", &Rigidbody::constraints_);
   registry.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
-  registry.Register<BoxCollider>("BoxCollider").Extends<Collider>().Field("size", &BoxCollider::size_);
-  registry.Register<SphereCollider>("SphereCollider").Extends<Collider>().Field("radius", &SphereCollider::radius_);
+  registry.Register<BoxCollider>("BoxCollider").Extends<Collider>().Field("size", &BoxCollider::size_, {0, 1000});
+  registry.Register<SphereCollider>("SphereCollider")
+      .Extends<Collider>()
+      .Field("radius", &SphereCollider::radius_, {0, 1000});
   registry.Register<CapsuleCollider>("CapsuleCollider")
       .Extends<Collider>()
-      .Field("radius", &CapsuleCollider::radius_)
-      .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
+      .Field("radius", &CapsuleCollider::radius_, {0, 1000})
+      .Field("height", &CapsuleCollider::height_, {0, 1000})
+      .Field("direction", &CapsuleCollider::direction_, {0, 2});
 }
 
 }  // namespace lb

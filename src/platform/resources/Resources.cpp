@@ -6,6 +6,7 @@
 
 #include "platform/data/AssetReader.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/ContentPath.h"
 #include "platform/log/Log.h"
 
 namespace lb {
@@ -79,18 +80,29 @@ ContentContext Resources::content() {
 }
 
 Result<SceneBlueprint> Resources::ReadScene(std::string_view scenePath) {
-  return ReadSceneFile(contentRoot() / std::string(scenePath), content());
+  auto file = ResolveInside(contentRoot(), scenePath, "the content root");
+  if (!file) return file.problems();
+  return ReadSceneFile(*file, content());
 }
 
 std::optional<std::string> Resources::CheckPath(std::string_view resourcePath, Problems& problems) {
-  std::string path = StripExtension(resourcePath);
-  const std::filesystem::path asPath(path);
-  const bool escapes = std::any_of(asPath.begin(), asPath.end(), [](const auto& part) { return part == ".."; });
-  if (path.empty() || asPath.is_absolute() || escapes) {
+  const std::string path = StripExtension(resourcePath);
+  if (!IsPathInside(path)) {
     problems.Add("\"" + std::string(resourcePath) + "\" is not a path inside Resources/");
     return std::nullopt;
   }
-  return path;
+  // One cache entry per file: "Prefabs/./Bomb" is "Prefabs/Bomb".
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+Result<std::filesystem::path> Resources::FileOf(const std::string& resourcePath) {
+  return ResolveInside(contentRoot(), "Resources/" + resourcePath + ".json", "the content root");
+}
+
+std::optional<Problems> Resources::NestedTooDeep(const std::string& resourcePath) const {
+  if (nestedLoads_ < kMaxNestedLoads) return std::nullopt;
+  return Problems("\"" + resourcePath + "\": templates and data assets nested deeper than " +
+                  std::to_string(kMaxNestedLoads) + " levels");
 }
 
 Result<TemplateRef> Resources::LoadTemplate(std::string_view resourcePath) {
@@ -101,19 +113,24 @@ Result<TemplateRef> Resources::LoadTemplate(std::string_view resourcePath) {
     if (it->second.failure) return *it->second.failure;
     return TemplateRef(it->second.handle);
   }
+  // Not cached: the same template may be fine where it is used less deeply.
+  if (auto tooDeep = NestedTooDeep(*path)) return *tooDeep;
   // In the cache before reading, so that its own fields may name it.
   auto handle = std::make_shared<Template>(*path);
   templates_[*path] = TemplateEntry{handle, std::nullopt};
 
-  const auto file = FileOf(*path);
   auto fail = [&](Problems problems) -> Result<TemplateRef> {
     templates_[*path] = TemplateEntry{nullptr, problems};
     return problems;
   };
-  auto document = ReadJsonFile(file);
+  const auto file = FileOf(*path);
+  if (!file) return fail(file.problems());
+  auto document = ReadJsonFile(*file);
   if (!document) return fail(document.problems());
-  if (IsDataAssetDocument(*document)) return fail(Problems(file.string() + ": is a data asset, not a template"));
-  auto root = ReadTemplateDocument(*document, file.string(), std::filesystem::path(*path).filename().string(), content());
+  if (IsDataAssetDocument(*document)) return fail(Problems(file->string() + ": is a data asset, not a template"));
+  const NestedLoad nested(nestedLoads_);
+  auto root =
+      ReadTemplateDocument(*document, file->string(), std::filesystem::path(*path).filename().string(), content());
   if (!root) return fail(root.problems());
   handle->Fill(std::move(*root));
   return TemplateRef(handle);
@@ -127,19 +144,20 @@ Result<DataAsset*> Resources::LoadAsset(std::string_view resourcePath) {
     if (it->second.failure) return *it->second.failure;
     return it->second.asset;
   }
+  if (auto tooDeep = NestedTooDeep(*path)) return *tooDeep;
   const auto file = FileOf(*path);
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
+  if (file && !std::filesystem::exists(*file, error)) {
     // Asking for what is not there is an answer, not a fault.
-    Problems missing(file.string() + ": file not found");
+    Problems missing(file->string() + ": file not found");
     assetsByPath_[*path] = AssetEntry{nullptr, missing};
     return missing;
   }
-  return LoadAssetFrom(*path, ReadJsonFile(file));
+  return LoadAssetFrom(*path, file ? ReadJsonFile(*file) : Result<Json>(file.problems()));
 }
 
 Result<DataAsset*> Resources::LoadAssetFrom(const std::string& path, const Result<Json>& document) {
-  const std::string file = FileOf(path).string();
+  const std::string file = (resourcesFolder() / (path + ".json")).string();
   auto fail = [&](const Problems& problems) -> Result<DataAsset*> {
     for (const auto& line : problems.lines()) Log::Error("{}", line);
     assetsByPath_[path] = AssetEntry{nullptr, problems};
@@ -156,6 +174,7 @@ Result<DataAsset*> Resources::LoadAssetFrom(const std::string& path, const Resul
   assets_.push_back(std::move(*created));
   assetsByPath_[path] = AssetEntry{&asset, std::nullopt};
 
+  const NestedLoad nested(nestedLoads_);
   Problems problems = ReadDataAssetFields(*document, asset, file, content());
   if (!problems.empty()) {
     std::erase_if(assets_, [&](const auto& owned) { return owned.get() == &asset; });
@@ -195,7 +214,8 @@ std::vector<DataAsset*> Resources::LoadAllAssets(std::string_view folder) {
       if (it->second.asset) found.push_back(it->second.asset);
       continue;
     }
-    auto document = ReadJsonFile(FileOf(path));
+    const auto file = FileOf(path);
+    auto document = file ? ReadJsonFile(*file) : Result<Json>(file.problems());
     if (!document || !IsDataAssetDocument(*document)) {
       if (!document) Log::Error("{}", document.error());
       notAssets_.insert(path);

@@ -41,6 +41,10 @@ class Resources final : public WorldService, public AssetSource {
   const BuildList& buildList();
   const Problems& buildListProblems();
 
+  // Templates used inside templates, and assets named by assets, go at most this deep: reading
+  // one recurses into the next.
+  static constexpr int kMaxNestedLoads = 16;
+
   Result<TemplateRef> LoadTemplate(std::string_view resourcePath) override;
   Result<DataAsset*> LoadAsset(std::string_view resourcePath) override;
 
@@ -81,9 +85,24 @@ class Resources final : public WorldService, public AssetSource {
   std::vector<DataAsset*> LoadAllAssets(std::string_view folder);
   Result<DataAsset*> LoadAssetFrom(const std::string& path, const Result<Json>& document);
   std::optional<std::string> CheckPath(std::string_view resourcePath, Problems& problems);
-  std::filesystem::path FileOf(const std::string& resourcePath) { return resourcesFolder() / (resourcePath + ".json"); }
+  // The file of a checked resource path, refused when a symlink leads it out of the content root.
+  Result<std::filesystem::path> FileOf(const std::string& resourcePath);
+  std::optional<Problems> NestedTooDeep(const std::string& resourcePath) const;
+
+  // Counts the files being read inside one another while one is read.
+  class NestedLoad {
+   public:
+    explicit NestedLoad(int& depth) : depth_(depth) { ++depth_; }
+    NestedLoad(const NestedLoad&) = delete;
+    NestedLoad& operator=(const NestedLoad&) = delete;
+    ~NestedLoad() { --depth_; }
+
+   private:
+    int& depth_;
+  };
 
   World& world_;
+  int nestedLoads_ = 0;  // templates and assets being read right now
   std::optional<std::filesystem::path> explicitRoot_;
   std::optional<std::filesystem::path> root_;
   std::optional<BuildList> buildList_;

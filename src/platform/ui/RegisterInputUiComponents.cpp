@@ -33,9 +33,9 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta);
   registry.Register<Canvas>("Canvas")
-      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("referenceResolution", &Canvas::referenceResolution, {1, 10000})
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder, {-32768, 32767});
   registry.Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
@@ -45,7 +45,7 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
   registry.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, {1, 500})
       .Field("bold", &Text::bold)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
@@ -54,8 +54,8 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("interactable", &Button::interactable)
       .Field("raycastTarget", &Button::raycastTarget);
   registry.Register<Joystick>("Joystick")
-      .Field("backgroundRadius", &Joystick::backgroundRadius)
-      .Field("handleRadius", &Joystick::handleRadius)
+      .Field("backgroundRadius", &Joystick::backgroundRadius, {0, 10000})
+      .Field("handleRadius", &Joystick::handleRadius, {0, 10000})
       .Field("deadZone", &Joystick::deadZone)
       .Field("axisOptions", &Joystick::axisOptions)
       .Field("keyboardSteering", &Joystick::keyboardSteering)
@@ -63,7 +63,7 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("backgroundColor", &Joystick::backgroundColor)
       .Field("handleColor", &Joystick::handleColor);
   registry.Register<ScrollSnap>("ScrollSnap")
-      .Field("spacing", &ScrollSnap::spacing)
+      .Field("spacing", &ScrollSnap::spacing, {0, 10000})
       .Field("snapSpeed", &ScrollSnap::snapSpeed)
       .Field("raycastTarget", &ScrollSnap::raycastTarget)
       .Field("content", &ScrollSnap::content);

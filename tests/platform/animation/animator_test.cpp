@@ -337,6 +337,13 @@ TEST_F(AnimatorTest, UnknownStateBehaviourIsAnErrorNamingIt) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown state behaviour 'Mystery'"));
 }
 
+TEST_F(AnimatorTest, ControllerTextIsReadStrictly) {
+  LogCapture log;
+  EXPECT_EQ(AnimatorController::FromText(R"({"layers": [{"states": [{"name": "A"}]}], "layers": []})", "Twice"),
+            nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "animation controller 'Twice': Twice: key \"layers\" appears twice in /"));
+}
+
 TEST_F(AnimatorTest, HashIsStableAndNamesMatchTheirState) {
   static_assert(Animator::StringToHash("Velocity") == Animator::StringToHash("Velocity"));
   static_assert(Animator::StringToHash("Hit") != Animator::StringToHash("hit"));

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "ContentTest.h"
 #include "platform/data/HierarchyWriter.h"
@@ -71,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(Prefabs/BadField.json: object "BadField/Part": Marker.id: expected an integer, got "one")"},
         BadFile{"TemplateContainsItself", R"({"objects": [{"template": "Prefabs/Loop"}]})",
                 R"(template "Prefabs/Loop" contains itself)"},
+        BadFile{"RepeatedObjectsKey", R"({"objects": [{"name": "A"}], "objects": []})",
+                R"(Level0.json: key "objects" appears twice in /)"},
+        BadFile{"TemplatesInACycle", R"({"objects": [{"template": "Prefabs/CycleA"}]})",
+                R"(Prefabs/CycleB.json: object "CycleB/CycleA": template "Prefabs/CycleA" contains itself)"},
         BadFile{"OverridesWithoutTemplate", R"({"objects": [{"name": "A", "overrides": {}}]})",
                 R"(Level0.json: object "A": unknown key "overrides")"},
         BadFile{"OverrideOfMissingObject", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barel": {"active": false}}}]})",
@@ -84,6 +89,56 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OverrideMissingReference", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"": {"Probe": {"target": {"ref": "Barrel"}}}}}]})",
                 R"(Level0.json: object "Cannon": Probe.target: no object "Barrel")"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Nesting is refused before anything recurses through it.
+TEST_F(ContentTest, DeeplyNestedFilesAreRefusedAtParse) {
+  const std::string deepChildren = R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", 10000) + "{}" +
+                                   Repeated("]}", 10000) + "]}";
+  const std::string deepField = R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counts": )" +
+                                Repeated("[", 100000) + Repeated("]", 100000) + "}]}]}";
+  for (const std::string* text : {&deepChildren, &deepField}) {
+    auto loaded = LoadText(*text);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.problems().size(), 1u);
+    EXPECT_NE(loaded.error().find("Level0.json: nested deeper than 128 levels at /objects/0/"), std::string::npos)
+        << loaded.error();
+  }
+}
+
+// The reader holds its own depth too, for documents made other than by parsing a file.
+TEST_F(ContentTest, ObjectsNestedBeyondTheCapAreRefusedWithoutRecursing) {
+  Json document = Json::object({{"objects", Json::array()}});
+  Json* list = &document["objects"];
+  for (int i = 0; i < 10000; ++i) {
+    Json& object = list->emplace_back(Json::object({{"name", "A"}, {"children", Json::array()}}));
+    list = &object["children"];
+  }
+  auto read = ReadSceneDocument(document, "Level0.json", Resources::Current().content());
+  ASSERT_FALSE(read);
+  const std::string at = "Level0.json: object \"" + Repeated("A/", kMaxObjectDepth - 1) + "A\": ";
+  EXPECT_EQ(read.error(), at + "children: objects nested deeper than 100 levels");
+}
+
+TEST_F(ContentTest, TemplatesPlacedTooDeepAreRefused) {
+  // A chain of 40 objects, placed under 60 and under 50 levels of the scene.
+  auto placed = [](int levels) {
+    return R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", levels) +
+           R"({"template": "Prefabs/Chain40"})" + Repeated("]}", levels) + "]}";
+  };
+  EXPECT_TRUE(LoadText(placed(60))) << "100 levels in all";
+  auto loaded = LoadText(placed(61));
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().find(": template \"Prefabs/Chain40\": objects nested deeper than 100 levels (40 of the "
+                                "template below level 61)"),
+            std::string::npos)
+      << loaded.error();
+}
 
 TEST_F(ContentTest, EveryProblemOfAFileIsListed) {
   auto loaded = LoadText(R"({"objects": [

@@ -62,6 +62,14 @@ struct Probe : Component {
   std::vector<TemplateRef> prefabs;
 };
 
+// Counts and sizes with declared ranges.
+struct Gauge : Component {
+  int count = 1;                // [1, 100]
+  float size = 1.0f;            // [0, 10]
+  Vec3 extent{1, 1, 1};         // [0, 50] each
+  std::vector<int> levels;      // [0, 9] each
+};
+
 // Records its handlers into `events`, with what its fields held at that moment.
 struct Recorder : Component {
   static inline std::vector<std::string> events;
@@ -119,6 +127,11 @@ inline void RegisterTestComponents(ComponentRegistry& registry) {
       .Field("colours", &Probe::colours)
       .Field("targets", &Probe::targets)
       .Field("prefabs", &Probe::prefabs);
+  registry.Register<Gauge>("Gauge")
+      .Field("count", &Gauge::count, {1, 100})
+      .Field("size", &Gauge::size, {0, 10})
+      .Field("extent", &Gauge::extent, {0, 50})
+      .Field("levels", &Gauge::levels, {0, 9});
   registry.Register<Recorder>("Recorder").Field("tag", &Recorder::tag).Field("peer", &Recorder::peer);
   registry.Register<AbstractPart>("AbstractPart").Field("teeth", &AbstractPart::teeth);
 }

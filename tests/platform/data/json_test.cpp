@@ -49,6 +49,19 @@ TEST(StrictJson, RefusesDeepNestingAndRepeatedKeys) {
   }
 }
 
+TEST(StrictJson, RepeatedKeyNamesTheObjectHoldingIt) {
+  const StrictCase cases[] = {
+      {"top level", R"({"objects": [{"name": "A"}], "objects": []})", "f.json: key \"objects\" appears twice in /"},
+      {"in a list", R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})",
+       "f.json: key \"name\" appears twice in /objects/1"},
+      {"in an object", R"({"a": {"x": 1, "y": 2, "x": 3}})", "f.json: key \"x\" appears twice in /a"},
+  };
+  for (const StrictCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseJson(c.text, "f.json").error(), c.expected);
+  }
+}
+
 TEST(StrictJson, ErrorsShowNoRawBytes) {
   auto parsed = ParseJson(std::string("\x7f\x1b[31m\xc3", 7), "f.json");
   ASSERT_FALSE(parsed.ok());

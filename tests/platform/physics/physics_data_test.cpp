@@ -90,23 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"ConstraintListEntry", R"({"type": "Rigidbody", "constraints": ["FreezeRotation", 3]})",
                  "constraints[1]"},
         BadField{"MassNotANumber", R"({"type": "Rigidbody", "mass": "heavy"})", "expected a number"},
+        BadField{"MassZero", R"({"type": "Rigidbody", "mass": 0})", "Rigidbody.mass: 0 is outside [0.001, 100000]"},
+        BadField{"NegativeRadius", R"({"type": "CapsuleCollider", "radius": -0.5})",
+                 "CapsuleCollider.radius: -0.5 is outside [0, 1000]"},
+        BadField{"NegativeBoxSize", R"({"type": "BoxCollider", "size": [1, -2, 1]})",
+                 "BoxCollider.size[1]: -2 is outside [0, 1000]"},
+        BadField{"NoSuchAxis", R"({"type": "CapsuleCollider", "direction": 3})",
+                 "CapsuleCollider.direction: 3 is outside [0, 2]"},
         BadField{"UnknownField", R"({"type": "SphereCollider", "diameter": 2})", "diameter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Masses, sizes and axes are held to their ranges when read; what has no range is corrected.
 TEST_F(PhysicsDataTest, OutOfRangeValuesAreReportedAndCorrectedWhenEnabled) {
   LogCapture log;
-  auto loaded = Load(R"({"objects": [{"name": "Odd", "components": [
-    {"type": "Rigidbody", "mass": 0, "drag": -1},
-    {"type": "CapsuleCollider", "radius": -0.5, "direction": 3}]}]})");
+  auto loaded = Load(R"({"objects": [{"name": "Odd", "components": [{"type": "Rigidbody", "drag": -1}]}]})");
   ASSERT_TRUE(loaded) << loaded.error();
   auto& body = *(*loaded)[0]->GetComponent<Rigidbody>();
-  auto& capsule = *(*loaded)[0]->GetComponent<CapsuleCollider>();
-  EXPECT_GT(body.mass(), 0.0f);
   EXPECT_EQ(body.drag(), 0.0f);
-  EXPECT_EQ(capsule.radius(), 0.0f);
-  EXPECT_EQ(capsule.direction(), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "mass of Rigidbody on \"Odd\""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "direction of CapsuleCollider on \"Odd\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "drag of Rigidbody on \"Odd\""));
   Simulate(5);  // and the simulation runs on
 }
 
