@@ -58,8 +58,9 @@ class EditedLevel {
                                          std::to_string(made++));
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
-    fs::create_directory_symlink(source / "assets" / "Resources", root_ / "Resources");
-    fs::create_symlink(source / "assets" / "scenes" / "Boot.json", root_ / "scenes" / "Boot.json");
+    // Copies, not links: the reader refuses links that lead out of the content root.
+    fs::copy(source / "assets" / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    fs::copy_file(source / "assets" / "scenes" / "Boot.json", root_ / "scenes" / "Boot.json");
 
     std::ifstream in(source / "assets" / "scenes" / (level + ".json"));
     json scene = json::parse(in);
