@@ -243,7 +243,8 @@ bool PrefsFormat::IsValidUtf8(std::string_view text) {
 
 std::string PrefsFormat::ToValidUtf8(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);
-  return ReplaceInvalidUtf8(text, kReplacementCharacter);
+  // The writer's own replacement, as keys and values stored by earlier runs were repaired with it.
+  return json::parse(Quote(text)).get<std::string>();
 }
 
 }  // namespace lb

@@ -39,7 +39,7 @@ class PrefsFormat {
   // The JSON string literal for text; bytes that are not UTF-8 become U+FFFD.
   static std::string Quote(std::string_view text);
   static bool IsValidUtf8(std::string_view text);
-  // The text with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
+  // The text with every invalid UTF-8 sequence replaced by U+FFFD.
   static std::string ToValidUtf8(std::string_view text);
 };
 

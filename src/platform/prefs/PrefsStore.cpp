@@ -64,8 +64,12 @@ void PrefsStore::Load() {
                  file_->string(), key);
   if (!document->badEntries.empty() || !document->repairedEntries.empty()) {
     // The readable entries go on; the original stays aside so the dropped or repaired ones are not lost.
-    MoveFileAside(std::to_string(document->badEntries.size()) + " unreadable entries dropped, " +
-                  std::to_string(document->repairedEntries.size()) + " repaired");
+    std::string why;
+    if (!document->badEntries.empty()) why = std::to_string(document->badEntries.size()) + " unreadable entries dropped";
+    if (!document->repairedEntries.empty())
+      why += (why.empty() ? "" : ", ") + std::to_string(document->repairedEntries.size()) +
+             " entries with bytes that are not UTF-8 repaired";
+    MoveFileAside(why);
     dirty_ = writable_;
   }
 }
