@@ -50,7 +50,8 @@ bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const s
   }
 
   // Like the preferences: never through a link out of the folder, never waiting on a FIFO.
-  lb::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  lb::FileDescriptor fd(::open(file.c_str(), kFlags, 0600));
   if (!fd.valid()) {
     if (errno == ELOOP) {
       lb::Log::Warning("[analytics] '{}' is a symbolic link; it is not followed. Analytics go to the log only.",

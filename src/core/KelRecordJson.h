@@ -82,7 +82,8 @@ class KelRecordJson {
 
   // Sets the record's property called name; unknown names are ignored.
   template <class T>
-  static PropertyOutcome ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
+  static PropertyOutcome ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value,
+                                      std::string& error) {
     return std::apply(
         [&](const auto&... field) {
           bool exact = ((field.name == name) || ...);

@@ -208,7 +208,8 @@ TEST_F(HeadlessHostTest, SameSeedGivesTheSameLines) {
 
 // The level numbers the analytics journal reported outcomes under, in order.
 std::vector<int> ReportedLevels(const std::filesystem::path& dataFolder) {
-  static const std::regex outcome(R"re("call":"progression","status":"(Complete|Fail)","progression":"Level-(-?\d+)")re");
+  static const std::regex outcome(
+      R"re("call":"progression","status":"(Complete|Fail)","progression":"Level-(-?\d+)")re");
   std::vector<int> levels;
   std::ifstream journal(dataFolder / "analytics.jsonl");
   for (std::string line; std::getline(journal, line);) {

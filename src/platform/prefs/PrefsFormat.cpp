@@ -219,10 +219,11 @@ std::optional<PrefsDocument> PrefsFormat::Read(std::string_view text, std::strin
       document.entries.emplace(key, std::move(*value));
     } else {
       // Described by kind: a value from the file is not printed whole.
+      const std::string found = entry.is_object() && entry.size() == 1
+                                    ? "{\"" + entry.begin().key() + "\": " + DescribeJson(entry.begin().value()) + "}"
+                                    : DescribeJson(entry);
       document.badEntries.push_back("entry '" + key + "' is not {\"int\": n}, {\"float\": x} or {\"string\": s}: " +
-                                    (entry.is_object() && entry.size() == 1
-                                         ? "{\"" + entry.begin().key() + "\": " + DescribeJson(entry.begin().value()) + "}"
-                                         : DescribeJson(entry)));
+                                    found);
     }
   }
   return document;

@@ -65,7 +65,8 @@ void PrefsStore::Load() {
   if (!document->badEntries.empty() || !document->repairedEntries.empty()) {
     // The readable entries go on; the original stays aside so the dropped or repaired ones are not lost.
     std::string why;
-    if (!document->badEntries.empty()) why = std::to_string(document->badEntries.size()) + " unreadable entries dropped";
+    if (!document->badEntries.empty())
+      why = std::to_string(document->badEntries.size()) + " unreadable entries dropped";
     if (!document->repairedEntries.empty())
       why += (why.empty() ? "" : ", ") + std::to_string(document->repairedEntries.size()) +
              " entries with bytes that are not UTF-8 repaired";
