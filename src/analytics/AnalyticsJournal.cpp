@@ -1,12 +1,14 @@
 #include "analytics/AnalyticsJournal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/data/FileDescriptor.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 
@@ -47,22 +49,35 @@ bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const s
     return false;
   }
 
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("open", errno);
+  // Like the preferences: never through a link out of the folder, never waiting on a FIFO.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  lb::FileDescriptor fd(::open(file.c_str(), kFlags, 0600));
+  if (!fd.valid()) {
+    if (errno == ELOOP) {
+      lb::Log::Warning("[analytics] '{}' is a symbolic link; it is not followed. Analytics go to the log only.",
+                       file.string());
+      return false;
+    }
+    return fail("open", errno);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return fail("check", errno);
+  if (!S_ISREG(info.st_mode)) {
+    lb::Log::Warning("[analytics] '{}' is not a regular file. Analytics go to the log only.", file.string());
+    return false;
+  }
   // One write per line keeps lines whole; loop only for the rare short write.
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
+    const ssize_t written = ::write(fd.get(), data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return fail("append to", error);
+      return fail("append to", errno);
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::close(fd) != 0) return fail("close", errno);
+  if (fd.Close() != 0) return fail("close", errno);
   return true;
 }

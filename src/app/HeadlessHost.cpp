@@ -6,11 +6,8 @@
 #include <utility>
 
 #include "core/EventManager.h"
-#include "core/KelEnumExt.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
-#include "core/LumPrefKeys.h"
-#include "level/LumLevelInfoEntity.h"
 #include "level/LumLevelInfoService.h"
 #include "level/LumLevelLoadService.h"
 #include "level/LumLevelScene.h"
@@ -56,10 +53,10 @@ bool LandsOn(lb::Vec2 point, const lb::Button& button) {
   return false;
 }
 
-// The number the level label shows: the stored advances plus one.
+// The number the level label shows: the advances of the progress played by, plus one.
 std::int64_t ShownLevelNumber() {
-  const auto record = KelEnumExt::GetObject<LumLevelInfoEntity>(LumPrefKeys::LevelInfo);
-  return (record ? static_cast<std::int64_t>(record->FakeLevelIndex) : 0) + 1;
+  const auto progress = LumLevelInfoService::CurrentProgress();
+  return (progress ? static_cast<std::int64_t>(progress->FakeLevelIndex) : 0) + 1;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ class SessionLevelInfoService : public LumLevelInfoService {
 
   // Takes the stored record with the chosen level in it; later calls keep the run's own record.
   void Construct() override;
+  // The chosen level is reported when missing, never replaced.
+  bool MayFallBackFrom(std::int32_t levelIndex) const override { return levelIndex != firstLevelIndex_; }
   // Keeps the stored progress untouched.
   void Save() override {}
 

@@ -59,7 +59,8 @@ class KelEnumExt {
   }
 
   // The stored record; none when the key is absent or empty. A text that is not a valid T
-  // reads as none too, with a warning that keeps the text in the log.
+  // reads as none too, with a warning that keeps the text in the log, and the preferences that
+  // hold it are copied aside once, since the caller is about to store a fresh record over it.
   template <KelRecord T, KelNamedEnum E>
   static std::optional<T> GetObject(E key) {
     std::string text = KelPrefs::GetString(key);
@@ -73,5 +74,6 @@ class KelEnumExt {
   static void WarnInvalidRecord(std::string_view key, std::string_view text, std::string_view error) {
     lb::Log::Warning("[KelPrefs] Stored record '{}' is not valid ({}); reading it as absent. It held: {}", key, error,
                      text);
+    KelPrefs::KeepCopyAside(key, "is not a valid record (" + std::string(error) + ")");
   }
 };

@@ -19,6 +19,8 @@ std::string KelPrefs::GetString(KelPrefKey key, std::string_view defaultValue) {
 }
 void KelPrefs::SetString(KelPrefKey key, std::string_view value) { lb::Prefs().SetString(key.name(), value); }
 
+void KelPrefs::KeepCopyAside(KelPrefKey key, std::string_view why) { lb::Prefs().KeepCopyAside(key.name(), why); }
+
 void KelPrefs::SetBool(KelPrefKey key, bool value) { SetInt(key, value ? 1 : 0); }
 
 bool KelPrefs::GetBool(KelPrefKey key, bool defaultValue) {

@@ -28,6 +28,10 @@ class KelPrefs {
   static std::string GetString(KelPrefKey key, std::string_view defaultValue = {});
   static void SetString(KelPrefKey key, std::string_view value);
 
+  // Before an unreadable stored value is replaced: keeps a copy of the preferences with it, once
+  // (see lb::PrefsStore::KeepCopyAside), and warns with why.
+  static void KeepCopyAside(KelPrefKey key, std::string_view why);
+
   // Stored as the integer 1 or 0; any stored integer but 0 reads as true.
   static void SetBool(KelPrefKey key, bool value);
   static bool GetBool(KelPrefKey key, bool defaultValue = false);

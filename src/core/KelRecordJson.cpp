@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
 #include "platform/prefs/PrefsFormat.h"
 
 using json = nlohmann::ordered_json;
@@ -98,21 +99,30 @@ bool KelRecordJson::Read(const json& value, std::optional<std::string>& out) {
 }
 
 KelRecordJson::Outcome KelRecordJson::ForEachProperty(std::string_view text, const PropertyVisitor& visit,
-                                                      std::string& error) {
+                                                      bool hasFields, std::string& error) {
   if (text.empty()) return Outcome::Absent;
   // Document order, so that of two names differing only in case the later one wins.
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = "not valid JSON";
+  lb::Result<json> root = lb::ParseJson(text, "record", lb::kStoredJsonLimits);
+  if (!root) {
+    error = root.error();
     return Outcome::Invalid;
   }
-  if (root.is_null()) return Outcome::Absent;
-  if (!root.is_object()) {
-    error = "not a JSON object";
+  if (root->is_null()) return Outcome::Absent;
+  if (!root->is_object()) {
+    error = "not a JSON object but " + lb::DescribeJson(*root);
     return Outcome::Invalid;
   }
-  for (const auto& [name, value] : root.items()) {
-    if (!visit(name, value, error)) return Outcome::Invalid;
+  bool anyKnown = false;
+  for (const auto& [name, value] : root->items()) {
+    switch (visit(name, value, error)) {
+      case PropertyOutcome::WrongType: return Outcome::Invalid;
+      case PropertyOutcome::Read: anyKnown = true; break;
+      case PropertyOutcome::Unknown: break;
+    }
+  }
+  if (hasFields && !anyKnown && !root->empty()) {
+    error = "none of its properties is one of the record's";
+    return Outcome::Invalid;
   }
   return Outcome::Record;
 }

@@ -17,7 +17,8 @@ concept KelRecord = std::is_default_constructible_v<T> && requires { T::Fields()
 
 // Records as compact JSON: properties in the order of the record's Fields(), no spaces, a
 // missing string as null. Reading matches property names without regard to case (an exact
-// match first), keeps the defaults of missing properties and ignores unknown ones.
+// match first), keeps the defaults of missing properties and ignores unknown ones, as long as
+// the object holds at least one of the record's own (else it is some other value, not a record).
 class KelRecordJson {
  public:
   // Property types a record may hold.
@@ -54,7 +55,8 @@ class KelRecordJson {
   };
 
   // Empty text and JSON null are an absent record; anything but an object with properties of
-  // the right types is invalid.
+  // the right types is invalid: nesting past kStoredJsonLimits, a repeated name, and a non-empty
+  // object without any of the record's properties too.
   template <KelRecord T>
   static Result<T> Read(std::string_view text) {
     Result<T> result;
@@ -63,19 +65,25 @@ class KelRecordJson {
         [&](std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
           return ReadProperty(result.record, name, value, error);
         },
+        std::tuple_size_v<decltype(T::Fields())> > 0,
         result.error);
     return result;
   }
 
  private:
-  using PropertyVisitor = std::function<bool(std::string_view name, const nlohmann::ordered_json& value, std::string& error)>;
-  static Outcome ForEachProperty(std::string_view text, const PropertyVisitor& visit, std::string& error);
+  enum class PropertyOutcome { Read, Unknown, WrongType };
+  using PropertyVisitor =
+      std::function<PropertyOutcome(std::string_view name, const nlohmann::ordered_json& value, std::string& error)>;
+  // hasFields: a record with no properties at all accepts any object.
+  static Outcome ForEachProperty(std::string_view text, const PropertyVisitor& visit, bool hasFields,
+                                 std::string& error);
   static void AppendName(std::string& out, std::string_view name, bool& first);
   static bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
   // Sets the record's property called name; unknown names are ignored.
   template <class T>
-  static bool ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
+  static PropertyOutcome ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value,
+                                      std::string& error) {
     return std::apply(
         [&](const auto&... field) {
           bool exact = ((field.name == name) || ...);
@@ -91,7 +99,7 @@ class KelRecordJson {
             }
           };
           (tryField(field), ...);
-          return ok;
+          return !matched ? PropertyOutcome::Unknown : ok ? PropertyOutcome::Read : PropertyOutcome::WrongType;
         },
         T::Fields());
   }

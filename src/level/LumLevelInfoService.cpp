@@ -2,10 +2,17 @@
 
 #include "core/KelEnumExt.h"
 #include "core/LumPrefKeys.h"
+#include "platform/lifecycle/World.h"
 
 LumLevelInfoEntity& LumLevelInfoService::LevelInfo() {
   if (!levelInfo_) Construct();
   return *levelInfo_;
+}
+
+std::optional<LumLevelInfoEntity> LumLevelInfoService::CurrentProgress() {
+  if (const auto* live = lb::World::Current().FindObjectOfType<LumLevelInfoService>(); live && live->HasLevelInfo())
+    return live->levelInfo_;
+  return KelEnumExt::GetObject<LumLevelInfoEntity>(LumPrefKeys::LevelInfo);
 }
 
 void LumLevelInfoService::Construct() {

@@ -112,7 +112,18 @@ void LumLevelLoadService::RestartLevel() {
     lb::Log::Error("[{0}] The level progress is not loaded: no level to load.", TypeName());
     return;
   }
-  LoadLevel(info->LevelInfo().CurrentLevelIndex);
+  LumLevelInfoEntity& progress = info->LevelInfo();
+  LoadLevel(progress.CurrentLevelIndex);
+  if (FindByLevelIndex(progress.CurrentLevelIndex) || levelScenes_.empty() ||
+      !info->MayFallBackFrom(progress.CurrentLevelIndex))
+    return;
+  // A stored number the build does not hold would leave every later start on the start scene.
+  const int first = levelScenes_.front().LevelIndex();
+  lb::Log::Warning("[{0}] Going on at level {1}, the first of the build, instead of level {2}.", TypeName(), first,
+                   progress.CurrentLevelIndex);
+  progress.CurrentLevelIndex = first;
+  info->Save();
+  LoadLevel(first);
 }
 
 void LumLevelLoadService::LoadNextLevel() {
@@ -124,7 +135,7 @@ void LumLevelLoadService::LoadNextLevel() {
   LumLevelInfoEntity& progress = info->LevelInfo();
   progress.CurrentLevelIndex = PlusOne(progress.CurrentLevelIndex);
   progress.FakeLevelIndex = PlusOne(progress.FakeLevelIndex);
-  // Equality with the count, as level numbers run 0..N-1; a larger stored number stays and fails to load.
+  // Equality with the count, as level numbers run 0..N-1; a number without a level falls back when loaded.
   if (progress.CurrentLevelIndex == static_cast<int>(levelScenes_.size()))
     progress.CurrentLevelIndex = levelScenes_.empty() ? 0 : levelScenes_.front().LevelIndex();
   info->Save();

@@ -35,6 +35,9 @@ class LumLevelLoadService : public KelGlobalSingletonBase<LumLevelLoadService>, 
 
   void LoadLevel(int levelIndex) override;
   void LoadNextLevel() override;
+  // Loads the current level. When the build holds no level of that number, the error is logged
+  // and the first catalogued level becomes the current one, is stored and loaded (unless the
+  // progress holder keeps that number, see LumLevelInfoService::MayFallBackFrom).
   void RestartLevel() override;
 
   virtual void RegisterEventHandlers();

@@ -1,8 +1,6 @@
 #include "ui/LumFakeLevelIndexTextView.h"
 
-#include "core/KelEnumExt.h"
-#include "core/LumPrefKeys.h"
-#include "level/LumLevelInfoEntity.h"
+#include "level/LumLevelInfoService.h"
 #include "platform/rx/FrameObservables.h"
 
 std::string FormatLevelNumber(std::string_view format, std::int64_t number) {
@@ -22,8 +20,8 @@ std::string FormatLevelNumber(std::string_view format, std::int64_t number) {
 }
 
 std::int32_t LumFakeLevelIndexTextView::FakeLevelIndex() const {
-  auto record = KelEnumExt::GetObject<LumLevelInfoEntity>(LumPrefKeys::LevelInfo);
-  return record ? record->FakeLevelIndex : 0;
+  auto progress = LumLevelInfoService::CurrentProgress();
+  return progress ? progress->FakeLevelIndex : 0;
 }
 
 void LumFakeLevelIndexTextView::OnEnable() { Show(); }

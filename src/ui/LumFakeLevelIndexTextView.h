@@ -11,7 +11,7 @@
 #include "ui/LumBaseView.h"
 
 // The "Level N" label: N counts the levels the player has advanced through, read afresh from
-// the stored level record each time the label shows (every time its object becomes active).
+// the level progress played by each time the label shows (every time its object becomes active).
 // By default it only fades and never switches its own object off.
 class LumFakeLevelIndexTextView : public LumBaseView {
  public:
@@ -24,7 +24,7 @@ class LumFakeLevelIndexTextView : public LumBaseView {
   virtual void SetDurationToHide(float seconds) { durationToHide = seconds; }
   virtual const std::string& TextFormat() const { return textFormat; }
   virtual void SetTextFormat(std::string format) { textFormat = std::move(format); }
-  // The stored record's FakeLevelIndex; 0 without a record.
+  // FakeLevelIndex of the progress played by (LumLevelInfoService::CurrentProgress); 0 without one.
   virtual std::int32_t FakeLevelIndex() const;
   virtual lb::Text* FakeLevelIndexText() const { return txtFakeLevelIndex.get(); }
   virtual void SetFakeLevelIndexText(lb::Text* label) { txtFakeLevelIndex = label; }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -252,5 +255,48 @@ TEST_F(AnalyticsTest, JournalThatCannotWriteWarnsOnceAndKeepsLogging) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "Analytics go to the log only"), 1u);
   EXPECT_EQ(log.Count(LogLevel::Info, "[analytics]"), 2u);
 }
+
+struct JournalBlocker {
+  const char* name;
+  std::function<void(const std::filesystem::path& journal, const std::filesystem::path& outside)> make;
+  const char* warning;
+};
+
+void PrintTo(const JournalBlocker& c, std::ostream* out) { *out << c.name; }
+
+class JournalInPlaceOfAFile : public AnalyticsTest, public ::testing::WithParamInterface<JournalBlocker> {};
+
+TEST_P(JournalInPlaceOfAFile, IsRefusedWithAWarningAndTheGameGoesOn) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path outside = folder.string() + "-outside";
+  std::ofstream(outside) << "not ours\n";
+  GetParam().make(folder / AnalyticsJournal::kFileName, outside);
+  lb::LogCapture log;
+
+  // Would wait for a reader for ever if opened blocking, or append to the file outside.
+  PublisherAnalyticsKit::Current().GameStarted("1");
+  PublisherAnalyticsKit::Current().GameStarted("2");
+
+  EXPECT_EQ(log.Count(LogLevel::Warning, GetParam().warning), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Info, "[analytics]"), 2u);
+  std::ifstream kept(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours\n");
+  std::filesystem::remove(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JournalInPlaceOfAFile,
+    ::testing::Values(
+        JournalBlocker{"SymbolicLink",
+                       [](const std::filesystem::path& journal, const std::filesystem::path& outside) {
+                         std::filesystem::create_symlink(outside, journal);
+                       },
+                       "is a symbolic link; it is not followed"},
+        JournalBlocker{"Fifo",
+                       [](const std::filesystem::path& journal, const std::filesystem::path&) {
+                         ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+                       },
+                       "Analytics go to the log only"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -204,15 +206,31 @@ TEST_F(HeadlessHostTest, SameSeedGivesTheSameLines) {
   EXPECT_EQ(second.out, first.out);
 }
 
+// The level numbers the analytics journal reported outcomes under, in order.
+std::vector<int> ReportedLevels(const std::filesystem::path& dataFolder) {
+  static const std::regex outcome(
+      R"re("call":"progression","status":"(Complete|Fail)","progression":"Level-(-?\d+)")re");
+  std::vector<int> levels;
+  std::ifstream journal(dataFolder / "analytics.jsonl");
+  for (std::string line; std::getline(journal, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, outcome)) levels.push_back(std::stoi(m[2]));
+  }
+  return levels;
+}
+
 TEST_F(HeadlessHostTest, ChosenLevelPlaysFromThereAndLeavesTheStoredProgress) {
   const char* stored = R"({"CurrentLevelIndex":0,"FakeLevelIndex":5})";
   data_.StoreLevelInfo(stored);
   GameStartOptions start;
   start.level = 1;
-  const HostRun run = Play("headless", Levels(2), start);
+  const HostRun run = Play("headless", Levels(3), start);
   ASSERT_EQ(run.code, HeadlessHost::kPlayed) << run.err;
-  // The label shows the stored number throughout, as nothing of this run is stored.
-  EXPECT_EQ(Results(run.out), (std::vector<LevelResult>{{"success", 1, 6, "player"}, {"success", 0, 6, "player"}}));
+  // The run's own progress goes on from the stored one; the label, the result lines and the
+  // analytics all follow it, while nothing of it is stored.
+  EXPECT_EQ(Results(run.out), (std::vector<LevelResult>{
+                                  {"success", 1, 6, "player"}, {"success", 0, 7, "player"}, {"success", 1, 8, "player"}}));
+  EXPECT_EQ(ReportedLevels(data_.path()), (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(data_.StoredLevelInfo(), stored);
 }
 

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -282,19 +283,38 @@ TEST_F(KelPrefsTest, AnAbsentEmptyOrNullRecordReadsAsNoneQuietly) {
   EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(KelPrefsTest, ARecordOfTheWrongShapeReadsAsNoneWithAWarningThatKeepsTheText) {
+TEST_F(KelPrefsTest, ARecordOfTheWrongShapeReadsAsNoneWithAWarningAndACopyKeptAside) {
   const std::vector<std::string> bad = {
-      R"({"Level":"4"})", R"({"Level":1.5})", R"({"Level":4294967296})", R"({"Muted":1})", R"({"Title":null})",
-      R"({"Nick":5})", R"({"Volume":"loud"})", R"({"Volume":1e39})", "[1,2]", "42", "{\"Level\":", "not json"};
-  for (const auto& text : bad) {
+      R"({"Level":"4"})", R"({"Level":1.5})", R"({"Level":1.0})", R"({"Level":4294967296})", R"({"Muted":1})",
+      R"({"Title":null})", R"({"Nick":5})", R"({"Volume":"loud"})", R"({"Volume":1e39})", "[1,2]", "42", "1.0",
+      "{\"Level\":", "not json",
+      // Some other value altogether, and what a strict reader refuses.
+      R"({"int":5})", R"({"Level":1,"Level":2})",
+      R"({"Level":1,"deep":)" + std::string(80000, '[') + std::string(80000, ']') + "}"};
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    const std::string& text = bad[i];
+    SCOPED_TRACE(text.substr(0, 40));
     LogCapture log;
     KelPrefs::SetString("Plum", text);
-    EXPECT_FALSE(KelEnumExt::GetObject<Profile>(Fruit::Plum)) << text;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Stored record 'Plum' is not valid")) << text;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, text)) << text;
-    // Reading does not change what is stored.
+    EXPECT_FALSE(KelEnumExt::GetObject<Profile>(Fruit::Plum));
+    EXPECT_FALSE(KelEnumExt::GetObject<Profile>(Fruit::Plum));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Stored record 'Plum' is not valid"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, text));
+    // Reading does not change what is stored; the value is kept aside once, however often it is read.
     EXPECT_EQ(KelPrefs::GetString("Plum"), text);
+    const auto aside = temp.folder() / ("prefs.json.corrupt-" + std::to_string(i + 1));
+    EXPECT_NE(lb::testing::TempDataFolder::ReadFile(aside).find("\"Plum\""), std::string::npos) << aside;
+    EXPECT_FALSE(std::filesystem::exists(temp.folder() / ("prefs.json.corrupt-" + std::to_string(i + 2))));
   }
+}
+
+TEST_F(KelPrefsTest, ARecordWithSomeOfItsPropertiesKeepsIgnoringUnknownOnes) {
+  KelPrefs::SetString("Plum", R"({"int":5,"Level":3})");
+  std::optional<Profile> read = KelEnumExt::GetObject<Profile>(Fruit::Plum);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Level, 3);
+  KelPrefs::SetString("Plum", "{}");
+  EXPECT_TRUE(KelEnumExt::GetObject<Profile>(Fruit::Plum));
 }
 
 }  // namespace

@@ -84,16 +84,67 @@ TEST_F(LevelFlowTest, RestartReloadsTheSameLevelAndChangesNothingStored) {
   EXPECT_EQ(StoredLevelInfo(), Record(1, 4));
 }
 
-TEST_F(LevelFlowTest, AStoredNumberPastTheLastLevelIsNotWrapped) {
-  UseContent("three_levels");
-  StoreLevelInfo(Record(5, 5));
+struct Fallback {
+  const char* name;
+  const char* fixture;
+  std::string stored;  // empty: a fresh install
+  std::string error;
+  std::string scene;
+  std::string storedAfter;
+};
+
+void PrintTo(const Fallback& c, std::ostream* out) { *out << c.name; }
+
+class LevelFallbackTest : public LevelFlowTest, public ::testing::WithParamInterface<Fallback> {};
+
+TEST_P(LevelFallbackTest, ANumberTheBuildLacksIsLoggedThenTheFirstLevelIsLoadedAndStored) {
+  const Fallback& c = GetParam();
+  UseContent(c.fixture);
+  if (!c.stored.empty()) StoreLevelInfo(c.stored);
+  LevelEventRecorder recorder;
+
+  StartFlowInCode();
+  FinishLoads();
+
+  EXPECT_EQ(log_.Count(LogLevel::Error, c.error), 1u);
+  EXPECT_EQ(world().activeScene().name(), c.scene);
+  EXPECT_EQ(recorder.events, Events{"OnLoad " + c.scene + " (level " + c.scene.substr(5) + ")"});
+  EXPECT_EQ(StoredLevelInfo(), c.storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, LevelFallbackTest,
+    ::testing::Values(
+        Fallback{"FreshInstallWithoutALevelZero", "from_level_two", "",
+                 "Couldn't load level at index '0' because of not found in level scenes indexes", "Level2", Record(2, 0)},
+        Fallback{"OnePastTheLast", "three_levels", Record(3, 3),
+                 "Couldn't load level at index '3' because of not found in level scenes indexes", "Level0", Record(0, 3)},
+        Fallback{"FarPastTheLast", "three_levels", Record(7, 9),
+                 "Couldn't load level at index '7' because of not found in level scenes indexes", "Level0", Record(0, 9)},
+        Fallback{"Negative", "three_levels", Record(-1, 2),
+                 "Couldn't load level at index '-1' because of not found in level scenes indexes", "Level0",
+                 Record(0, 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelFlowTest, AdvancingPastTheLastLevelGoesToTheFirstCataloguedNumberNotZero) {
+  struct Step {
+    std::string stored;
+    std::string scene;
+  };
+  // Levels 2, 3 and 4: past level 4 there is no level 5, and from level 2 the count (3) is reached.
+  const std::vector<Step> steps = {{Record(2, 8), "Level2"}, {Record(2, 9), "Level2"}};
+  UseContent("from_level_two");
+  StoreLevelInfo(Record(4, 7));
   LumLevelLoadService& service = StartFlowInCode();
+  FinishLoads();
+  ASSERT_EQ(world().activeScene().name(), "Level4");
 
-  service.LoadNextLevel();
-
-  EXPECT_EQ(StoredLevelInfo(), Record(6, 6));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                            "Couldn't load level at index '6' because of not found in level scenes indexes"));
+  for (const Step& step : steps) {
+    service.LoadNextLevel();
+    FinishLoads();
+    EXPECT_EQ(StoredLevelInfo(), step.stored);
+    EXPECT_EQ(world().activeScene().name(), step.scene) << step.stored;
+  }
 }
 
 TEST_F(LevelFlowTest, ANumberAtTheTopOfTheRangeStaysThereInsteadOfOverflowing) {
@@ -115,7 +166,7 @@ void PrintTo(const StartFailure& c, std::ostream* out) { *out << c.fixture; }
 
 class LevelStartFailureTest : public LevelFlowTest, public ::testing::WithParamInterface<StartFailure> {};
 
-TEST_P(LevelStartFailureTest, AFreshStartWithoutALevelZeroLogsAndLoadsNothing) {
+TEST_P(LevelStartFailureTest, AFreshStartWithoutAnyLevelLogsAndLoadsNothing) {
   UseContent(GetParam().fixture);
   LevelEventRecorder recorder;
   lb::Scene& before = world().activeScene();
@@ -130,9 +181,7 @@ TEST_P(LevelStartFailureTest, AFreshStartWithoutALevelZeroLogsAndLoadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogues, LevelStartFailureTest,
-    ::testing::Values(
-        StartFailure{"from_level_one", "Couldn't load level at index '0' because of not found in level scenes indexes"},
-        StartFailure{"no_levels", "Couldn't load level at index '0' because of not found in build settings"}),
+    ::testing::Values(StartFailure{"no_levels", "Couldn't load level at index '0' because of not found in build settings"}),
     [](const auto& info) { return std::string(info.param.fixture); });
 
 TEST_F(LevelFlowTest, EveryLoadInABuildWithoutLevelsNamesTheRequestedNumber) {
@@ -179,8 +228,6 @@ TEST_P(MissingLevelTest, IsLoggedAndTheGameGoesOnWithTheRecordUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, MissingLevelTest,
     ::testing::Values(
-        MissingLevel{"NumberWithoutAScene", "three_levels", Record(7, 9),
-                     "Couldn't load level at index '7' because of not found in level scenes indexes"},
         MissingLevel{"CataloguedFileMissing", "missing_file", Record(0, 0), "scenes/Level0.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,18 @@ class PersistenceTest : public lb::testing::EngineTest {
     return file["entries"][key]["string"].get<std::string>();
   }
 
+  // The values of key in every prefs.json.corrupt-<n> beside the file.
+  std::vector<std::string> KeptAside(const std::string& key) const {
+    std::vector<std::string> values;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.folder())) {
+      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) != 0) continue;
+      auto file = nlohmann::json::parse(lb::testing::TempDataFolder::ReadFile(entry.path()), nullptr, false);
+      if (!file.is_discarded() && file["entries"].contains(key))
+        values.push_back(file["entries"][key]["string"].get<std::string>());
+    }
+    return values;
+  }
+
   lb::testing::TempDataFolder temp;
 };
 
@@ -90,20 +103,30 @@ TEST_F(PersistenceTest, AnAbsentUserNameIsStoredAsNullAndStaysAbsent) {
   EXPECT_EQ(KelPrefs::GetString("UserInfo"), R"({"UserName":null})");
 }
 
-TEST_F(PersistenceTest, ARecordThatIsNotValidIsLoggedAndReplacedByAFreshOne) {
+TEST_F(PersistenceTest, ARecordThatIsNotValidIsKeptAsideThenReplacedByAFreshOne) {
   const std::vector<std::string> bad = {R"({"CurrentLevelIndex":"4","FakeLevelIndex":4})",
-                                        R"({"CurrentLevelIndex":1.5})", R"({"FakeLevelIndex":99999999999})", "[3,3]",
-                                        "{\"CurrentLevelIndex\":3", "garbage"};
+                                        R"({"CurrentLevelIndex":2.0,"FakeLevelIndex":5})",
+                                        R"({"CurrentLevelIndex":1.5})",
+                                        R"({"FakeLevelIndex":99999999999})",
+                                        R"({"int":5})",
+                                        "1.0",
+                                        "[3,3]",
+                                        "{\"CurrentLevelIndex\":3",
+                                        "garbage"};
   for (const auto& text : bad) {
     StartRun();
     KelPrefs::SetString("LevelInfo", text);
+    ASSERT_TRUE(lb::Prefs().Save());
     LogCapture log;
     LumLevelInfoService::Instance()->Construct();
     EXPECT_EQ(LumLevelInfoService::Instance()->LevelInfo(), LumLevelInfoEntity(0, 0)) << text;
     EXPECT_EQ(KelPrefs::GetString("LevelInfo"), kFreshLevelInfo) << text;
-    // What was replaced is in the log, not lost without a word.
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'LevelInfo' is not valid")) << text;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, text)) << text;
+    // What was replaced survives in a copy of the preferences beside the file.
+    world().Quit();
+    EXPECT_EQ(StoredOnDisk("LevelInfo"), kFreshLevelInfo) << text;
+    const std::vector<std::string> kept = KeptAside("LevelInfo");
+    EXPECT_NE(std::find(kept.begin(), kept.end(), text), kept.end()) << text;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ViewsTest.h"
+#include "level/LumLevelInfoService.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/ui/Graphic.h"
@@ -53,6 +54,19 @@ TEST_F(ViewsTest, LabelReadsTheRecordAgainAtEveryShow) {
   label.SetActive(false);
   label.SetActive(true);
   EXPECT_EQ(LabelText(label), "Level 2");
+}
+
+TEST_F(ViewsTest, LabelFollowsTheProgressInPlayRatherThanTheStoredRecord) {
+  lb::Prefs().SetString("LevelInfo", R"({"CurrentLevelIndex":0,"FakeLevelIndex":7})");
+  // A run's own progress (--level), ahead of the stored one and never saved.
+  LumLevelInfoService* progress = LumLevelInfoService::Instance();
+  ASSERT_NE(progress, nullptr);
+  progress->Construct();
+  progress->LevelInfo().FakeLevelIndex = 9;
+
+  lb::GameObject& label = Load(LabelScene());
+
+  EXPECT_EQ(LabelText(label), "Level 10");
 }
 
 TEST_F(ViewsTest, LabelOnlyFadesByDefault) {

@@ -9,31 +9,19 @@
 
 namespace lb {
 
-namespace {
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-}  // namespace
-
 Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
   const std::string name = file.string();
-  OpenFile open(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (open.fd() < 0) {
+  FileDescriptor open(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!open.valid()) {
     if (errno == ENOENT || errno == ENOTDIR) return Problems(name + ": file not found");
     return Problems(name + ": cannot open: " + std::strerror(errno));
   }
+  return ReadOpenRegularFile(open, name, maxBytes);
+}
+
+Result<std::string> ReadOpenRegularFile(const FileDescriptor& open, const std::string& name, std::size_t maxBytes) {
   struct stat info {};
-  if (::fstat(open.fd(), &info) != 0) return Problems(name + ": cannot read: " + std::strerror(errno));
+  if (::fstat(open.get(), &info) != 0) return Problems(name + ": cannot read: " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return Problems(name + ": not a regular file");
   if (static_cast<std::size_t>(info.st_size) > maxBytes)
     return Problems(name + ": larger than " + std::to_string(maxBytes) + " bytes");
@@ -46,7 +34,7 @@ Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size
       if (text.size() > maxBytes) return Problems(name + ": larger than " + std::to_string(maxBytes) + " bytes");
       text.resize(text.size() + 4096);
     }
-    const ssize_t got = ::read(open.fd(), text.data() + filled, text.size() - filled);
+    const ssize_t got = ::read(open.get(), text.data() + filled, text.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       return Problems(name + ": cannot read: " + std::strerror(errno));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/data/FileDescriptor.h"
 #include "platform/data/Problems.h"
 
 namespace lb {
@@ -12,5 +13,7 @@ namespace lb {
 // checked before it is read, so a FIFO, a device or an endless file is refused, never waited on.
 // Problems name the file.
 Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+// The same for a file the caller opened itself (with flags of its own); problems name it by name.
+Result<std::string> ReadOpenRegularFile(const FileDescriptor& open, const std::string& name, std::size_t maxBytes);
 
 }  // namespace lb

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/data/FileDescriptor.h"
+#include "platform/data/TextFile.h"
+
 namespace lb {
 
 namespace {
@@ -19,27 +22,6 @@ constexpr std::string_view kTemporaryInfix = ".tmp-";
 std::string Reason(std::string_view what, const std::filesystem::path& path, int error) {
   return std::string(what) + " '" + path.string() + "': " + std::strerror(error);
 }
-
-// Closes on scope exit; close errors matter only where checked explicitly.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int Close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -85,63 +67,74 @@ bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesy
 
 DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file, std::size_t maxBytes) {
   ReadResult result;
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not through a link (it may lead out of the folder), and never waiting on a FIFO or device.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
   if (!fd.valid()) {
-    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    if (result.status == ReadStatus::Failed) result.error = Reason("cannot open", file, errno);
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (errno == ENOENT) return result;
     result.status = ReadStatus::Failed;
-    result.error = "'" + file.string() + "' is not a regular file";
+    result.error = errno == ELOOP ? "'" + file.string() + "' is a symbolic link" : Reason("cannot open", file, errno);
     return result;
   }
-  if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+  auto text = ReadOpenRegularFile(fd, "'" + file.string() + "'", maxBytes);
+  if (!text) {
     result.status = ReadStatus::Failed;
-    result.error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
+    result.error = text.error();
     return result;
-  }
-  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16 * 1024];
-  for (;;) {
-    ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      result.status = ReadStatus::Failed;
-      result.error = Reason("cannot read", file, errno);
-      return result;
-    }
-    result.bytes.append(buffer, static_cast<std::size_t>(count));
-    if (result.bytes.size() > maxBytes) {
-      result.status = ReadStatus::Failed;
-      result.error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
-      return result;
-    }
   }
   result.status = ReadStatus::Read;
+  result.bytes = std::move(*text);
   return result;
 }
 
-bool DurableFile::Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+namespace {
+// Writes and syncs a temporary file beside file; its path, or none with the reason in error.
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file, std::string_view bytes,
+                                                    std::string& error) {
   // One name per process: a writer that dies leaves one stale file, never a shared torn one.
   std::filesystem::path temporary = file;
   temporary += std::string(kTemporaryInfix) + std::to_string(::getpid());
-  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) {
     error = Reason("cannot create", temporary, errno);
-    return false;
+    return std::nullopt;
   }
   bool written = WriteAll(fd.get(), bytes);
   if (!written || ::fsync(fd.get()) != 0 || fd.Close() != 0) {
     error = Reason(written ? "cannot sync" : "cannot write", temporary, errno);
     ::unlink(temporary.c_str());
-    return false;
+    return std::nullopt;
   }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+  return temporary;
+}
+
+// Renames from to "<file><suffix><n>" with n the first number from 1 not yet taken, then syncs the folder.
+std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::path& from,
+                                                      const std::filesystem::path& file, std::string_view suffix,
+                                                      std::string& error) {
+  constexpr int kMaximumAttempts = 100000;
+  for (int n = 1; n <= kMaximumAttempts; ++n) {
+    std::filesystem::path aside = file;
+    aside += std::string(suffix) + std::to_string(n);
+    if (RenameWithoutReplacing(from, aside)) {
+      if (!SyncFolder(FolderOf(file), error)) return std::nullopt;
+      return aside;
+    }
+    if (errno != EEXIST) {
+      error = Reason("cannot rename", from, errno);
+      return std::nullopt;
+    }
+  }
+  error = "no free name to move '" + file.string() + "' aside";
+  return std::nullopt;
+}
+}  // namespace
+
+bool DurableFile::Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+  std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
+  if (!temporary) return false;
+  if (::rename(temporary->c_str(), file.c_str()) != 0) {
     error = Reason("cannot rename over", file, errno);
-    ::unlink(temporary.c_str());
+    ::unlink(temporary->c_str());
     return false;
   }
   return SyncFolder(FolderOf(file), error);
@@ -149,21 +142,17 @@ bool DurableFile::Replace(const std::filesystem::path& file, std::string_view by
 
 std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file,
                                                             std::string_view suffix, std::string& error) {
-  constexpr int kMaximumAttempts = 100000;
-  for (int n = 1; n <= kMaximumAttempts; ++n) {
-    std::filesystem::path aside = file;
-    aside += std::string(suffix) + std::to_string(n);
-    if (RenameWithoutReplacing(file, aside)) {
-      if (!SyncFolder(FolderOf(file), error)) return std::nullopt;
-      return aside;
-    }
-    if (errno != EEXIST) {
-      error = Reason("cannot rename", file, errno);
-      return std::nullopt;
-    }
-  }
-  error = "no free name to move '" + file.string() + "' aside";
-  return std::nullopt;
+  return RenameToFreeName(file, file, suffix, error);
+}
+
+std::optional<std::filesystem::path> DurableFile::WriteAside(const std::filesystem::path& file,
+                                                             std::string_view suffix, std::string_view bytes,
+                                                             std::string& error) {
+  std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
+  if (!temporary) return std::nullopt;
+  auto aside = RenameToFreeName(*temporary, file, suffix, error);
+  if (!aside) ::unlink(temporary->c_str());
+  return aside;
 }
 
 void DurableFile::RemoveStaleTemporaries(const std::filesystem::path& file) {

@@ -17,7 +17,8 @@ class DurableFile {
     std::string bytes;
     std::string error;  // why it failed
   };
-  // Files larger than maxBytes fail to read rather than filling memory.
+  // Only a regular file is read, never through a symbolic link and never waiting on a FIFO or
+  // a device: anything else fails. Files larger than maxBytes fail to read rather than filling memory.
   static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
 
   // Replaces file with bytes so that a crash or power cut at any moment leaves either the old
@@ -29,6 +30,10 @@ class DurableFile {
   // Renames file to "<file><suffix><n>" with n the first number from 1 not yet taken.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                         std::string_view suffix, std::string& error);
+
+  // Writes bytes as a new file "<file><suffix><n>" (n as for MoveAside), as durably as Replace.
+  static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& file, std::string_view suffix,
+                                                         std::string_view bytes, std::string& error);
 
   // Deletes temporary files that Replace left behind in processes that died mid-write.
   static void RemoveStaleTemporaries(const std::filesystem::path& file);

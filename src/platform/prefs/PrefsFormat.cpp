@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
+
 namespace lb {
 
 namespace {
 using nlohmann::json;
+using Document = nlohmann::ordered_json;
 
 constexpr std::string_view kNaN = "NaN";
 constexpr std::string_view kInfinity = "Infinity";
@@ -29,7 +32,7 @@ void AppendFloat(std::string& out, float value) {
   }
 }
 
-std::optional<PrefsValue> ReadInt(const json& value) {
+std::optional<PrefsValue> ReadInt(const Document& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) {
     auto number = value.get<std::int64_t>();
     if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
@@ -68,7 +71,7 @@ float PrefsFormat::FloatFromDouble(double number) {
 
 namespace {
 
-std::optional<PrefsValue> ReadFloat(const json& value) {
+std::optional<PrefsValue> ReadFloat(const Document& value) {
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
     if (text == kNaN) return PrefsValue(std::numeric_limits<float>::quiet_NaN());
@@ -83,11 +86,11 @@ std::optional<PrefsValue> ReadFloat(const json& value) {
 }
 
 // {"int": 3}, {"float": 0.5} or {"string": "..."}; none for anything else.
-std::optional<PrefsValue> ReadEntry(const json& entry) {
+std::optional<PrefsValue> ReadEntry(const Document& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
   auto only = entry.begin();
   const std::string& tag = only.key();
-  const json& value = only.value();
+  const Document& value = only.value();
   if (tag == "int") return ReadInt(value);
   if (tag == "float") return ReadFloat(value);
   if (tag == "string" && value.is_string()) return PrefsValue(value.get<std::string>());
@@ -116,12 +119,68 @@ std::string PrefsFormat::Write(const PrefsEntries& entries) {
   return out;
 }
 
+namespace {
+// Length of the well-formed UTF-8 sequence at text[at], 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, codePoint = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, codePoint = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, codePoint = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+  return length;
+}
+
+// The text with each byte that starts no well-formed sequence replaced by `replacement`.
+std::string ReplaceInvalidUtf8(std::string_view text, std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t length = Utf8SequenceLength(text, at)) {
+      out.append(text.substr(at, length));
+      at += length;
+    } else {
+      out.append(replacement);
+      ++at;
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+// A second, different repair tells which entries held bad bytes: only theirs differ.
+constexpr std::string_view kOtherReplacement = "\xEF\xBF\xBE";  // U+FFFE
+
+// Nesting as deep as the strict reader allows for stored files; the size the caller already capped.
+Result<Document> ParseStored(const std::string& text) {
+  return ParseJson(text, "JSON", JsonLimits{kStoredJsonLimits.maxDepth, text.size()});
+}
+}  // namespace
+
 std::optional<PrefsDocument> PrefsFormat::Read(std::string_view text, std::string& error) {
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = "not valid JSON";
+  // A bad byte outside a string leaves the JSON invalid anyway; inside one it spoils only its entry.
+  const bool repaired = !IsValidUtf8(text);
+  Result<Document> parsed = ParseStored(repaired ? ReplaceInvalidUtf8(text, kReplacementCharacter) : std::string(text));
+  if (!parsed) {
+    error = parsed.error();
     return std::nullopt;
   }
+  const Document& root = *parsed;
   if (!root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
@@ -136,13 +195,35 @@ std::optional<PrefsDocument> PrefsFormat::Read(std::string_view text, std::strin
     error = "missing \"entries\" object";
     return std::nullopt;
   }
+  // The same document repaired the other way: same shape and order, other text where bytes were bad.
+  std::optional<Result<Document>> other;
+  const Document* otherEntries = nullptr;
+  if (repaired) {
+    other = ParseStored(ReplaceInvalidUtf8(text, kOtherReplacement));
+    if (*other && (*other)->is_object()) {
+      auto found = (*other)->find("entries");
+      if (found != (*other)->end() && found->is_object() && found->size() == entries->size()) otherEntries = &*found;
+    }
+  }
+  auto otherEntry = otherEntries ? otherEntries->begin() : Document::const_iterator();
+
   PrefsDocument document;
   for (const auto& [key, entry] : entries->items()) {
+    bool hadBadBytes = repaired;  // when the two repairs cannot be compared, every entry is suspect
+    if (otherEntries) {
+      hadBadBytes = otherEntry.key() != key || otherEntry.value() != entry;
+      ++otherEntry;
+    }
     if (auto value = ReadEntry(entry)) {
+      if (hadBadBytes) document.repairedEntries.push_back(key);
       document.entries.emplace(key, std::move(*value));
     } else {
+      // Described by kind: a value from the file is not printed whole.
+      const std::string found = entry.is_object() && entry.size() == 1
+                                    ? "{\"" + entry.begin().key() + "\": " + DescribeJson(entry.begin().value()) + "}"
+                                    : DescribeJson(entry);
       document.badEntries.push_back("entry '" + key + "' is not {\"int\": n}, {\"float\": x} or {\"string\": s}: " +
-                                    entry.dump(-1, ' ', false, json::error_handler_t::replace));
+                                    found);
     }
   }
   return document;
@@ -153,39 +234,17 @@ std::string PrefsFormat::Quote(std::string_view text) {
 }
 
 bool PrefsFormat::IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2, codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, codePoint = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-      return false;
-    i += length;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, at);
+    if (length == 0) return false;
+    at += length;
   }
   return true;
 }
 
 std::string PrefsFormat::ToValidUtf8(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);
+  // The writer's own replacement, as keys and values stored by earlier runs were repaired with it.
   return json::parse(Quote(text)).get<std::string>();
 }
 

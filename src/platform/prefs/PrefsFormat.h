@@ -14,6 +14,8 @@ struct PrefsDocument {
   PrefsEntries entries;
   // One line per entry that could not be read (and so was left out), naming the key.
   std::vector<std::string> badEntries;
+  // Keys of entries kept with U+FFFD in place of bytes that were not UTF-8.
+  std::vector<std::string> repairedEntries;
 };
 
 // The preferences file text:
@@ -25,7 +27,9 @@ class PrefsFormat {
   static constexpr int kVersion = 1;
 
   static std::string Write(const PrefsEntries& entries);
-  // None, with the reason in error, when the text is not a preferences document at all.
+  // None, with the reason in error, when the text is not a preferences document at all (nesting
+  // deeper than kStoredJsonLimits allows and repeated keys included). Bytes that are not UTF-8
+  // inside a string are replaced in that entry only.
   static std::optional<PrefsDocument> Read(std::string_view text, std::string& error);
 
   // The float whose shortest text reads back as this double. Rounding such a double to float

@@ -37,6 +37,8 @@ class PrefsService final : public WorldService {
   void SetInt(std::string_view key, std::int32_t value) { store_.SetInt(key, value); }
   void SetFloat(std::string_view key, float value) { store_.SetFloat(key, value); }
   void SetString(std::string_view key, std::string_view value) { store_.SetString(key, value); }
+  // See PrefsStore::KeepCopyAside.
+  bool KeepCopyAside(std::string_view key, std::string_view why) { return store_.KeepCopyAside(key, why); }
 
   // Writes now. False (logged) when it could not be written.
   bool Save() { return store_.Save(); }

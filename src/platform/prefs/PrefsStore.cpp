@@ -32,6 +32,7 @@ PrefsStore::PrefsStore(std::optional<std::filesystem::path> folder) : folder_(st
 
 void PrefsStore::Load() {
   entries_.clear();
+  keptAside_.clear();
   dirty_ = false;
   writable_ = true;
   if (!file_) return;
@@ -57,12 +58,42 @@ void PrefsStore::Load() {
     return;
   }
   entries_ = std::move(document->entries);
-  if (!document->badEntries.empty()) {
-    for (const auto& problem : document->badEntries) Log::Warning("Preferences '{}': {}", file_->string(), problem);
-    // The readable entries go on; the original stays aside so the dropped ones are not lost.
-    MoveFileAside(std::to_string(document->badEntries.size()) + " unreadable entries dropped");
+  for (const auto& problem : document->badEntries) Log::Warning("Preferences '{}': {}", file_->string(), problem);
+  for (const auto& key : document->repairedEntries)
+    Log::Warning("Preferences '{}': entry '{}' held bytes that are not UTF-8; they are replaced by U+FFFD",
+                 file_->string(), key);
+  if (!document->badEntries.empty() || !document->repairedEntries.empty()) {
+    // The readable entries go on; the original stays aside so the dropped or repaired ones are not lost.
+    std::string why;
+    if (!document->badEntries.empty())
+      why = std::to_string(document->badEntries.size()) + " unreadable entries dropped";
+    if (!document->repairedEntries.empty())
+      why += (why.empty() ? "" : ", ") + std::to_string(document->repairedEntries.size()) +
+             " entries with bytes that are not UTF-8 repaired";
+    MoveFileAside(why);
     dirty_ = writable_;
   }
+}
+
+bool PrefsStore::KeepCopyAside(std::string_view key, std::string_view why) {
+  auto it = Find(key);
+  if (it == entries_.end() || keptAside_.contains(it->first)) return false;
+  if (!file_ || !writable_) {
+    Log::Warning("Preferences: entry '{}' {}; there is no file to keep it in", it->first, why);
+    return false;
+  }
+  std::string error;
+  auto aside = DataFolder::Ensure(*folder_, error)
+                   ? DurableFile::WriteAside(*file_, kCorruptSuffix, PrefsFormat::Write(entries_), error)
+                   : std::nullopt;
+  if (!aside) {
+    Log::Error("Preferences: entry '{}' {}, and a copy could not be kept: {}", it->first, why, error);
+    return false;
+  }
+  keptAside_.insert(it->first);
+  Log::Warning("Preferences: entry '{}' {}; the preferences as they were are kept as '{}'", it->first, why,
+               aside->string());
+  return true;
 }
 
 bool PrefsStore::MoveFileAside(const std::string& why) {
@@ -84,6 +115,7 @@ bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != entrie
 void PrefsStore::DeleteKey(std::string_view key) {
   auto it = Find(key);
   if (it == entries_.end()) return;
+  if (auto kept = keptAside_.find(it->first); kept != keptAside_.end()) keptAside_.erase(kept);
   entries_.erase(it);
   dirty_ = true;
 }
@@ -91,6 +123,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 void PrefsStore::DeleteAll() {
   if (entries_.empty()) return;
   entries_.clear();
+  keptAside_.clear();
   dirty_ = true;
 }
 
@@ -137,6 +170,7 @@ void PrefsStore::Set(std::string_view key, PrefsValue value) {
   if (it != entries_.end()) {
     if (SameValue(it->second, value)) return;
     it->second = std::move(value);
+    if (auto kept = keptAside_.find(key); kept != keptAside_.end()) keptAside_.erase(kept);
   } else {
     entries_.emplace(std::string(key), std::move(value));
   }

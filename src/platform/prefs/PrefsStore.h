@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ class PrefsStore {
   // can hold nothing else.
   void SetString(std::string_view key, std::string_view value);
 
+  // For a caller that found the entry unreadable and is about to replace it: writes what the
+  // store holds now, that entry included, as a new prefs.json.corrupt-<n> and warns with why
+  // ("is not a valid level record"). Once per stored value. False when nothing was written.
+  bool KeepCopyAside(std::string_view key, std::string_view why);
+
   const PrefsEntries& entries() const { return entries_; }
   // Changed since the last write.
   bool dirty() const { return dirty_; }
@@ -60,6 +66,7 @@ class PrefsStore {
   std::optional<std::filesystem::path> folder_;
   std::optional<std::filesystem::path> file_;
   PrefsEntries entries_;
+  std::set<std::string, std::less<>> keptAside_;  // keys whose present value has a copy aside
   bool dirty_ = false;
   bool writable_ = true;
   bool failedLastWrite_ = false;

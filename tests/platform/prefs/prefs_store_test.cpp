@@ -215,8 +215,101 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Array", "[1, 2, 3]"}, CorruptCase{"NoVersion", "{\"entries\": {}}"},
                       CorruptCase{"FutureVersion", "{\"version\": 2, \"entries\": {}}"},
                       CorruptCase{"EntriesNotAnObject", "{\"version\": 1, \"entries\": []}"},
-                      CorruptCase{"InvalidUtf8", "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"\xff\"}}}"}),
+                      CorruptCase{"InvalidUtf8OutsideStrings", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}}}\xff"},
+                      CorruptCase{"RepeatedKey", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}, \"a\": {\"int\": 4}}}"},
+                      // Deeper than any reader should recurse: refused while parsing, never printed.
+                      CorruptCase{"DeeplyNestedEntry", "{\"version\": 1, \"entries\": {\"a\": {\"int\": " +
+                                                           std::string(80000, '[') + std::string(80000, ']') + "}}}"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, AFileNestedPastTheCapIsKeptAsideWithAShortWarning) {
+  const std::string deep = "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"x\"}, \"b\": " +
+                           std::string(65, '[') + std::string(65, ']') + "}}";
+  temp.WritePrefsFile(deep);
+  LogCapture log;
+  PrefsStore store = Opened();
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "nested deeper than 64 levels"));
+  for (const auto& entry : log.entries()) EXPECT_LT(entry.message.size(), 400u) << entry.message;
+}
+
+TEST_F(PrefsStoreTest, BadBytesInOneStringSpoilOnlyThatEntry) {
+  const std::string text =
+      "{\"version\": 1, \"entries\": {\"good\": {\"int\": 3}, \"name\": {\"string\": \"bad \xff byte\"}, "
+      "\"k\xc3\": {\"int\": 5}, \"honest\": {\"string\": \"\xEF\xBF\xBD already\"}}}";
+  temp.WritePrefsFile(text);
+  LogCapture log;
+  PrefsStore store = Opened();
+  EXPECT_EQ(store.GetInt("good"), 3);
+  EXPECT_EQ(store.GetString("name"), "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(store.GetInt("k\xEF\xBF\xBD"), 5);
+  EXPECT_EQ(store.GetString("honest"), "\xEF\xBF\xBD already");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "entry 'name' held bytes that are not UTF-8"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "entry 'k\xEF\xBF\xBD' held bytes that are not UTF-8"));
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "entry 'honest'"));
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "entry 'good'"));
+  // The original stays aside byte for byte; the repaired store is written back.
+  EXPECT_EQ(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-1"), text);
+  ASSERT_TRUE(store.SaveIfDirty());
+  EXPECT_EQ(Reopened().entries(), store.entries());
+  EXPECT_FALSE(std::filesystem::exists(temp.folder() / "prefs.json.corrupt-2"));
+}
+
+TEST_F(PrefsStoreTest, AFifoInPlaceOfTheFileIsSetAsideWithoutWaitingAndNeverWrittenThrough) {
+  std::filesystem::create_directories(temp.folder());
+  ASSERT_EQ(::mkfifo(temp.prefsFile().c_str(), 0600), 0);
+  LogCapture log;
+  PrefsStore store = Opened();  // would wait for a writer for ever if opened blocking
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file"));
+  EXPECT_TRUE(std::filesystem::is_fifo(temp.folder() / "prefs.json.corrupt-1"));
+  store.SetInt("fresh", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(std::filesystem::is_regular_file(temp.prefsFile()));
+  EXPECT_EQ(Reopened().GetInt("fresh"), 1);
+}
+
+TEST_F(PrefsStoreTest, ASymbolicLinkInPlaceOfTheFileIsNotFollowed) {
+  const std::filesystem::path outside = temp.folder().parent_path() / "elsewhere.json";
+  const std::string elsewhere = "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}}}\n";
+  std::filesystem::create_directories(temp.folder());
+  std::ofstream(outside, std::ios::binary) << elsewhere;
+  std::filesystem::create_symlink(outside, temp.prefsFile());
+  LogCapture log;
+  PrefsStore store = Opened();
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "is a symbolic link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.folder() / "prefs.json.corrupt-1"));
+  store.SetInt("b", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(std::filesystem::is_symlink(temp.prefsFile()));
+  EXPECT_EQ(TempDataFolder::ReadFile(outside), elsewhere);
+}
+
+TEST_F(PrefsStoreTest, ACopyIsKeptAsideOnceForEachValueACallerCannotRead) {
+  PrefsStore store = Opened();
+  store.SetString("record", "{\"unreadable\":1}");
+  store.SetInt("other", 2);
+  ASSERT_TRUE(store.Save());
+  const std::string before = temp.ReadPrefsFile();
+  LogCapture log;
+
+  EXPECT_TRUE(store.KeepCopyAside("record", "is not a valid record"));
+  EXPECT_FALSE(store.KeepCopyAside("record", "is not a valid record"));  // the same value: already kept
+  store.SetString("record", "{\"unreadable\":2}");
+  EXPECT_TRUE(store.KeepCopyAside("record", "is not a valid record"));
+  EXPECT_FALSE(store.KeepCopyAside("missing", "is not a valid record"));
+
+  EXPECT_EQ(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-1"), before);
+  std::string error;
+  auto kept = PrefsFormat::Read(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-2"), error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(std::get<std::string>(kept->entries.at("record")), "{\"unreadable\":2}");
+  EXPECT_FALSE(std::filesystem::exists(temp.folder() / "prefs.json.corrupt-3"));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "entry 'record' is not a valid record"), 2u);
+  // The file itself is left to the caller's next save.
+  EXPECT_EQ(temp.ReadPrefsFile(), before);
+}
 
 TEST_F(PrefsStoreTest, ASecondCorruptFileTakesTheNextFreeNumber) {
   temp.WritePrefsFile("first broken");
