@@ -10,18 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "FuzzSupport.h"
 #include "level/LumLevelEndEventsListener.h"
-#include "level/LumLevelInfoService.h"
 #include "level/LumLevelLoadService.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/Json.h"
 #include "platform/lifecycle/World.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
-#include "platform/scene/Ref.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Ref.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace {
