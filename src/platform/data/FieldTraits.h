@@ -217,11 +217,13 @@ struct FieldTraits<Ref<T>> {
         reader.Fail("asset \"" + *path + "\": " + asset.error());
         return;
       }
-      if (auto* typed = dynamic_cast<T*>(*asset))
+      if (auto* typed = dynamic_cast<T*>(*asset)) {
         out = typed;
-      else
-        reader.Fail("asset \"" + *path + "\" is a " + reader.TypeName(typeid(**asset)) + ", not a " +
+      } else {
+        const DataAsset& found = **asset;  // named, as typeid of a dereference warns under clang
+        reader.Fail("asset \"" + *path + "\" is a " + reader.TypeName(typeid(found)) + ", not a " +
                     reader.TypeName(typeid(T)));
+      }
     } else {
       auto path = field_detail::ReadPathObject(in, "ref", reader);
       if (path) reader.ReferTo(std::move(*path), out);

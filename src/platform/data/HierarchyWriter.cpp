@@ -23,7 +23,8 @@ Json WriteObject(const GameObject& object, const ComponentRegistry& registry, co
   Json components = Json::array();
   for (const auto& component : object.components()) {
     if (component.get() == &object.transform() || component->IsDestroyed()) continue;
-    const RegisteredType* type = registry.Find(typeid(*component));
+    const Component& held = *component;  // named, as typeid of a dereference warns under clang
+    const RegisteredType* type = registry.Find(typeid(held));
     if (!type) continue;
     Json entry = {{"type", type->name()}};
     if (!component->enabled()) entry["enabled"] = false;
