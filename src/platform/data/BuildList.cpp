@@ -1,5 +1,7 @@
 #include "platform/data/BuildList.h"
 
+#include <algorithm>
+
 #include "platform/data/ContentPath.h"
 #include "platform/data/Json.h"
 
@@ -42,12 +44,18 @@ Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::s
   readNames("scenes", list.scenes);
   std::vector<std::string> layers;
   readNames("layers", layers);
-  if (layers.size() > static_cast<std::size_t>(LayerTable::kMaxLayers))
+  if (layers.size() > static_cast<std::size_t>(LayerTable::kMaxLayers)) {
+    // Past the cap nothing else about the names matters, and comparing every pair would not end soon.
     problems.Add(fileName + ": layers: at most 32 layers fit a mask, got " + std::to_string(layers.size()));
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    for (std::size_t k = 0; k < i; ++k)
-      if (!layers[i].empty() && layers[i] == layers[k])
-        problems.Add(fileName + ": layers: \"" + layers[i] + "\" appears twice");
+  } else {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (layers[i].empty()) continue;
+      const auto first = std::find(layers.begin(), layers.end(), layers[i]) - layers.begin();
+      const bool firstRepeat = std::count(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(i), layers[i]) == 1;
+      if (static_cast<std::size_t>(first) < i && firstRepeat)
+        problems.Add(fileName + ": layers: \"" + layers[i] + "\" appears more than once");
+    }
+  }
   if (!layers.empty()) list.layers = LayerTable(std::move(layers));
 
   if (!problems.empty()) return problems;
