@@ -1,3 +1,14 @@
+# Linking the many test programs is a large share of a clean build: mold, else lld, when the
+# toolchain has one; the system linker otherwise.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} LB_LINKER_${linker})
+  if(LB_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
 # Warnings are errors in our own code only; library headers come in as system includes.
 function(lb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
@@ -14,13 +25,25 @@ function(lb_library target)
   lb_warnings(${target})
 endfunction()
 
+# Test code is built lighter than the code it tests, which keeps its build type's flags: line
+# tables only (enough for failure backtraces), -O1 in optimised builds, and one precompiled header
+# shared by every test target (lb_test_pch, whose flags it must match).
+function(lb_test_code target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  lb_warnings(${target})
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
+                                           $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  if(TARGET lb_test_pch AND NOT "${target}" STREQUAL "lb_test_pch")
+    target_precompile_headers(${target} REUSE_FROM lb_test_pch)
+  endif()
+endfunction()
+
 # A GoogleTest executable; every test runs with the allocation counter linked in.
 function(lb_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} lb_testing GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  lb_warnings(${name})
+  lb_test_code(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LB_ASSETS=${PROJECT_SOURCE_DIR}/assets")
