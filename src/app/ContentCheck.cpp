@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 
 // Loaded by racer colour: Prefabs/BackpackBombs/<Colour> by BodyBackpack, Prefabs/ExplosiveBombs/<Colour> by
 // CanonController.
-constexpr std::string_view kColourFolders[] = {"Prefabs/BackpackBombs/", "Prefabs/ExplosiveBombs/"};
+constexpr std::string_view kExplosiveBombFolder = "Prefabs/ExplosiveBombs/";
+constexpr std::string_view kColourFolders[] = {"Prefabs/BackpackBombs/", kExplosiveBombFolder};
 constexpr ColorObj kEveryColour[] = {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple, ColorObj::None};
 // Each racer collects balls of its own colour only.
 constexpr ColorObj kRacerColours[] = {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple};
@@ -188,10 +189,24 @@ void CheckCollectableBalls(lb::Problems& problems) {
 }
 
 void CheckBallsByColour(lb::Problems& problems) {
+  lb::Resources& resources = lb::Resources::Current();
   for (std::string_view folder : kColourFolders)
-    for (ColorObj colour : kEveryColour)
-      problems.Append(
-          lb::Resources::Current().LoadTemplate(std::string(folder) + std::string(ToString(colour))).problems());
+    for (ColorObj colour : kEveryColour) {
+      const std::string path = std::string(folder) + std::string(ToString(colour));
+      auto prefab = resources.LoadTemplate(path);
+      if (!prefab) {
+        problems.Append(prefab.problems());
+        continue;
+      }
+      // A fired ball hurts only what matches its colour: one of another colour never breaks its wall.
+      if (folder != kExplosiveBombFolder) continue;
+      const auto own = StageCanonballSpawner::ColourOf(**prefab);
+      if (own != colour)
+        problems.Add((resources.resourcesFolder() / (path + ".json")).string() + ": object " +
+                     Quoted((*prefab)->name()) + ": ColorType.color: " +
+                     (own ? std::string(ToString(*own)) : std::string("none")) + ", but " + std::string(ToString(colour)) +
+                     "'s cannon fires it");
+    }
 }
 
 // --- animation controllers -------------------------------------------------------------------

@@ -182,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MissingCannonBallOfAColour",
                   [](const ContentCopy& c) { c.Remove("Resources/Prefabs/ExplosiveBombs/Pink.json"); },
                   {"Resources/Prefabs/ExplosiveBombs/Pink.json"}},
+        CheckCase{"CannonBallOfAnotherColour",
+                  [](const ContentCopy& c) {
+                    c.Edit("Resources/Prefabs/ExplosiveBombs/Green.json",
+                           [](json& t) { t["overrides"][""].erase("ColorType"); });
+                  },
+                  {"Resources/Prefabs/ExplosiveBombs/Green.json: object \"GreenExplosiveBomb\": ColorType.color: "
+                   "None, but Green's cannon fires it"}},
         CheckCase{"BrokenBackpackBallBase",
                   [](const ContentCopy& c) {
                     c.Edit("Resources/Prefabs/BackpackBomb.json", [](json& t) {
