@@ -114,7 +114,7 @@ class ShippedLevels : public lb::testing::EngineTest {
   std::optional<Result> Play(int level, Player player, double maxSeconds = kRaceBoundSeconds,
                              const std::function<void()>& beforeRaceFrame = {}) {
     GameStartOptions start;
-    start.seed = kSeed;
+    start.seed = seed_;
     start.level = level;
     auto boot = StartGame(start);
     EXPECT_TRUE(boot) << (boot ? "" : boot.error());
@@ -150,6 +150,7 @@ class ShippedLevels : public lb::testing::EngineTest {
   }
 
   ScratchFolder data_{"shipped-levels"};
+  std::uint32_t seed_ = kSeed;
 };
 
 class ShippedLevelTest : public ShippedLevels, public ::testing::WithParamInterface<RaceCase> {};
@@ -186,6 +187,17 @@ TEST_F(ShippedLevelTest, AutopilotPlaysOnWhenWallsNeedTheLargestHitCount) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->outcome, "timeout");
   EXPECT_EQ(result->winner, "none");
+}
+
+// On this seed the castle's stage holds fewer blue balls than the castle takes hits, and once the
+// race is won nobody else picks up balls there to bring new ones: the autopilot brings the rest
+// from the stage before.
+TEST_F(ShippedLevelTest, AutopilotBringsBallsAlongWhenTheCastleStageHasTooFew) {
+  seed_ = 1153;
+  const std::optional<Result> result = Play(1, Player::Autopilot);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->outcome, "success") << "after " << result->seconds << " s";
+  EXPECT_EQ(result->winner, "player");
 }
 
 // --- Falling off the track ---------------------------------------------------------------------
