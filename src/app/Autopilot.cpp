@@ -362,7 +362,7 @@ void Autopilot::ForEachBall(const Stage& stage, Visit visit) const {
       const Vec3 position = ball->transform().position();
       if (!OnStage(stage, position)) continue;
       if (colours && !colours->IsMatch(player, *ball)) continue;
-      if (GroundAllows(position)) visit(*ball, position);
+      visit(*ball, position);
     }
   }
 }
@@ -371,8 +371,9 @@ lb::GameObject* Autopilot::NearestBall(Vec3 at, const Stage& stage) const {
   lb::GameObject* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
   ForEachBall(stage, [&](lb::GameObject& ball, Vec3 position) {
+    // The ground test last: it casts a ray.
     const float distance = HorizontalDistance(at, position);
-    if (distance >= best) return;
+    if (distance >= best || !GroundAllows(position)) return;
     best = distance;
     nearest = &ball;
   });
@@ -381,7 +382,7 @@ lb::GameObject* Autopilot::NearestBall(Vec3 at, const Stage& stage) const {
 
 std::int64_t Autopilot::BallsOn(const Stage& stage) const {
   std::int64_t count = 0;
-  ForEachBall(stage, [&](lb::GameObject&, Vec3) { ++count; });
+  ForEachBall(stage, [&](lb::GameObject&, Vec3 position) { count += GroundAllows(position) ? 1 : 0; });
   return count;
 }
 

@@ -93,6 +93,7 @@ class Autopilot {
   // Of the own-colour balls lying on `stage` where the body may walk.
   lb::GameObject* NearestBall(lb::Vec3 at, const Stage& stage) const;
   std::int64_t BallsOn(const Stage& stage) const;
+  // Every own-colour ball lying on `stage` and not given up, ground or not.
   template <class Visit>
   void ForEachBall(const Stage& stage, Visit visit) const;
   // A ball to pick up on the stage being left for the last one, whose obstacles the balls lying
