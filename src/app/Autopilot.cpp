@@ -198,6 +198,7 @@ bool Autopilot::FindLevel() {
   level_.destructibles.assign(destructibles.begin(), destructibles.end());
 
   crossingFrom_ = -1;
+  bringingAlong_ = false;
   passReached_ = false;
   linedUp_ = false;
   progressGoal_.reset();
@@ -229,14 +230,20 @@ lb::Vec2 Autopilot::Walk(BodyController& body) {
   bool throughObstacles = false;
   if (!OnStage(*stage, at)) {
     // The pass has opened and the stage moved on before the body did.
-    goal = CrossingGoal(at);
+    if (lb::GameObject* ball = BallToBringAlong(body, at)) {
+      goal = ball->transform().position();
+      WatchProgress(ball, at, *goal);
+    } else {
+      goal = CrossingGoal(at);
+    }
   } else {
     crossingFrom_ = -1;
+    bringingAlong_ = false;
     const Obstacles obstacles = ObstaclesOnStage(at);
     BodyBackpack* backpack = body.Backpack();
     const int carried = backpack ? backpack->BombCount() : 0;
     auto* cannon = dynamic_cast<CanonController*>(level_.stages->GetPlayerCanonController());
-    lb::GameObject* ball = obstacles.nearest ? NearestBall(at) : nullptr;
+    lb::GameObject* ball = obstacles.nearest ? NearestBall(at, *stage) : nullptr;
     const bool enough = carried >= obstacles.hitsLeft + kSpareBalls;
     if (!obstacles.nearest) {
       linedUp_ = false;
@@ -343,28 +350,61 @@ Autopilot::Obstacles Autopilot::ObstaclesOnStage(Vec3 near) const {
   return found;
 }
 
-lb::GameObject* Autopilot::NearestBall(Vec3 at) const {
-  const Stage* stage = CurrentStage();
-  if (!stage) return nullptr;
+template <class Visit>
+void Autopilot::ForEachBall(const Stage& stage, Visit visit) const {
   ColorRegistryContainer* colours = ColorRegistryContainer::Instance();
   const lb::GameObject& player = level_.player->gameObject();
-  lb::GameObject* nearest = nullptr;
-  float best = std::numeric_limits<float>::infinity();
   for (const lb::Ref<StageCanonballSpawner>& spawner : level_.spawners) {
     if (!spawner) continue;
     for (const lb::Ref<lb::GameObject>& ref : spawner->SpawnedCanonballs()) {
       lb::GameObject* ball = ref.get();
       if (!ball || !ball->activeInHierarchy() || Skipped(*ball)) continue;
       const Vec3 position = ball->transform().position();
-      if (!OnStage(*stage, position)) continue;
+      if (!OnStage(stage, position)) continue;
       if (colours && !colours->IsMatch(player, *ball)) continue;
-      const float distance = HorizontalDistance(at, position);
-      if (distance >= best || !GroundAllows(position)) continue;
-      best = distance;
-      nearest = ball;
+      visit(*ball, position);
     }
   }
+}
+
+lb::GameObject* Autopilot::NearestBall(Vec3 at, const Stage& stage) const {
+  lb::GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  ForEachBall(stage, [&](lb::GameObject& ball, Vec3 position) {
+    // The ground test last: it casts a ray.
+    const float distance = HorizontalDistance(at, position);
+    if (distance >= best || !GroundAllows(position)) return;
+    best = distance;
+    nearest = &ball;
+  });
   return nearest;
+}
+
+std::int64_t Autopilot::BallsOn(const Stage& stage) const {
+  std::int64_t count = 0;
+  ForEachBall(stage, [&](lb::GameObject&, Vec3 position) { count += GroundAllows(position) ? 1 : 0; });
+  return count;
+}
+
+lb::GameObject* Autopilot::BallToBringAlong(const BodyController& body, Vec3 at) {
+  // A ball comes back only where one was taken, in a random colour. On the last stage, once the
+  // race is decided, the bots take none, so the player's colour grows scarcer with each of its
+  // own pick-ups: the castle may need more than will ever lie there, and there is no way back.
+  const StageManager& stages = *level_.stages;
+  const int index = stages.PlayerStageIndex();
+  const bool toLast = index > 0 && index == static_cast<int>(stages.Stages().size()) - 1;
+  const Stage* leaving = toLast ? stages.Stages()[static_cast<std::size_t>(index - 1)].get() : nullptr;
+  const Stage* ahead = CurrentStage();
+  lb::GameObject* ball = nullptr;
+  if (leaving && ahead && OnStage(*leaving, at)) {
+    const BodyBackpack* backpack = body.Backpack();
+    const std::int64_t have = (backpack ? backpack->BombCount() : 0) + BallsOn(*ahead);
+    // Once short of the hits, it brings spares for misses too, as it does before firing.
+    const std::int64_t wanted = ObstaclesOnStage(at).hitsLeft + (bringingAlong_ ? kSpareBalls : 0);
+    if (have < wanted) ball = NearestBall(at, *leaving);
+  }
+  bringingAlong_ = ball != nullptr;
+  return ball;
 }
 
 bool Autopilot::GroundAllows(Vec3 at) const {

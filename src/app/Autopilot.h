@@ -90,7 +90,15 @@ class Autopilot {
   // The cannon's stand point, then the cannon itself (`intoIt`: walk into it, obstacles or not).
   lb::Vec3 CannonGoal(const CanonController& cannon, lb::Vec3 at, bool& intoIt);
   Obstacles ObstaclesOnStage(lb::Vec3 near) const;
-  lb::GameObject* NearestBall(lb::Vec3 at) const;
+  // Of the own-colour balls lying on `stage` where the body may walk.
+  lb::GameObject* NearestBall(lb::Vec3 at, const Stage& stage) const;
+  std::int64_t BallsOn(const Stage& stage) const;
+  // Every own-colour ball lying on `stage` and not given up, ground or not.
+  template <class Visit>
+  void ForEachBall(const Stage& stage, Visit visit) const;
+  // A ball to pick up on the stage being left for the last one, whose obstacles the balls lying
+  // there and those carried cannot cover; none to cross now.
+  lb::GameObject* BallToBringAlong(const BodyController& body, lb::Vec3 at);
   // A heading near `desired` that the body will accept (allowed ground ahead) and, unless
   // `throughObstacles`, that runs into nothing solid; zero when there is none.
   lb::Vec3 Steer(lb::Vec3 at, lb::Vec3 desired, bool throughObstacles);
@@ -112,6 +120,7 @@ class Autopilot {
 
   // Walking state.
   int crossingFrom_ = -1;     // stage position whose pass is being crossed
+  bool bringingAlong_ = false;  // collecting for the next stage before crossing
   bool passReached_ = false;  // the crossing has reached the pass itself
   bool linedUp_ = false;      // standing at the cannon's stand point, about to walk into it
   double linedUpSince_ = 0;

@@ -11,6 +11,7 @@
 #include "level/LumLevelScene.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectPath.h"
 #include "platform/scene/Transform.h"
 #include "race/ColorType.h"
 #include "race/Destructible.h"
@@ -21,17 +22,6 @@
 #include "race/StageManager.h"
 
 namespace {
-
-std::string PathOf(const lb::GameObject& object) {
-  std::vector<const std::string*> names;
-  for (const lb::Transform* t = &object.transform(); t; t = t->parent()) names.push_back(&t->gameObject().name());
-  std::string path;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    if (!path.empty()) path += '/';
-    path += **name;
-  }
-  return path;
-}
 
 // A value stays one word on the line: quoted when it would not.
 std::string Word(const std::string& text) {
@@ -97,7 +87,7 @@ void AddObject(std::string& fields, std::string_view key, const lb::GameObject* 
     Add(fields, key, "none");
     return;
   }
-  Add(fields, key, Word(PathOf(*object)));
+  Add(fields, key, Word(lb::ObjectPath(*object)));
   if (auto color = ColorNameOf(*object)) Add(fields, "color", std::string(*color));
 }
 

@@ -81,6 +81,21 @@ void BotInput::Disable() {
   if (created) GoIdle();
 }
 
+bool BotInput::StandsOnGround() const {
+  const NavmeshController* legs = controller.get();
+  return legs && legs->OnNavMesh();
+}
+
+void BotInput::PutBack(lb::Vec3 position) {
+  // Idle first: its agent is then off, so the warp moves the bot even where no mesh is near.
+  // A brain switched off (before the start, won or lost) keeps its state.
+  if (enabled()) GoIdle();
+  if (NavmeshController* legs = controller.get())
+    legs->Teleport(position);
+  else
+    BotInputBase::PutBack(position);
+}
+
 void BotInput::Decide() {
   if (movingNextStage) return;
   const BodyBackpack* carried = backpack.get();

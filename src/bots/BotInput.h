@@ -51,6 +51,10 @@ class BotInput : public BotInputBase {
   void Activate() override;
   // Switches the brain off and, once created, sends the bot idle.
   void Disable() override;
+  // The agent stands on the navigation mesh.
+  bool StandsOnGround() const override;
+  // A racing brain goes idle, to decide afresh at its next turn; then the agent is warped there.
+  void PutBack(lb::Vec3 position) override;
 
   NavmeshController* Controller() const { return controller.get(); }
   BodyBackpack* Backpack() const { return backpack.get(); }

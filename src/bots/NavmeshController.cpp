@@ -25,6 +25,11 @@ bool NavmeshController::Active() const {
   return walker && walker->isActiveAndEnabled();
 }
 
+bool NavmeshController::OnNavMesh() const {
+  const lb::NavMeshAgent* walker = agent.get();
+  return walker && walker->isOnNavMesh();
+}
+
 void NavmeshController::Move(lb::Vec3 position) {
   if (movement && position == targetPosition) return;
   if (lb::NavMeshAgent* walker = agent.get()) walker->SetDestination(position);

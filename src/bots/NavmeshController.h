@@ -31,6 +31,8 @@ class NavmeshController : public Controller, public lb::DebugDrawHandler {
   // The agent is active and enabled.
   bool Active() const;
   bool IsGrounded() const { return true; }  // the agent keeps the character on the mesh
+  // The agent is enabled and placed on the mesh (one pushed far off it is not).
+  bool OnNavMesh() const;
   // A single-target movement is being watched for arrival.
   bool IsMoving() const { return movement; }
   lb::NavMeshAgent* Agent() const { return agent.get(); }

@@ -59,6 +59,19 @@ void PlayerInput::TakeOver(CanonController& cannon) {
   }
 }
 
+bool PlayerInput::StandsOnGround() const {
+  const BodyController* body = controller.get();
+  return body && body->IsGrounded();
+}
+
+void PlayerInput::PutBack(lb::Vec3 position) {
+  if (interactiveController) DisableInteractiveController();
+  if (BodyController* body = controller.get())
+    body->Teleport(position);
+  else
+    PlayerInputBase::PutBack(position);
+}
+
 void PlayerInput::DisableInteractiveController() {
   if (CanonController* cannon = interactiveController.get()) cannon->Deactivate();
   interactiveController = nullptr;

@@ -26,6 +26,10 @@ class PlayerInput : public PlayerInputBase {
   // The machine being operated, or none while the body walks.
   IController* InteractiveController() const;
   void DisableInteractiveController() override;
+  // The body's last ground test.
+  bool StandsOnGround() const override;
+  // Hands a cannon being operated back, then teleports the body.
+  void PutBack(lb::Vec3 position) override;
 
   void Awake() override;
   void Update() override;

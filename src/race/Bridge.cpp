@@ -92,3 +92,17 @@ void Bridge::OnDrawDebug() {
   // Drawn every frame: problems were reported once, when created.
   if (const std::optional<lb::Bounds> box = DetectionBox(false)) lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
 }
+
+lb::Vec3 Bridge::ArrivalPoint(lb::Vec3 onward) const {
+  // Racers walk the span itself, so its collider says where they stand.
+  const lb::Collider* span = GetComponent<lb::Collider>();
+  if (!span) return Pass::ArrivalPoint(onward);
+  const lb::Bounds box = span->bounds();
+  constexpr float kBackFromEnd = 1.0f;  // m, so a racer put there stands well on the span
+  const bool alongX = box.extents.x > box.extents.z;
+  const float reach = alongX ? box.extents.x : box.extents.z;
+  const float ahead = std::max(reach - kBackFromEnd, 0.5f * reach) * ((alongX ? onward.x : onward.z) < 0 ? -1.0f : 1.0f);
+  lb::Vec3 point{box.center.x, box.max().y, box.center.z};
+  (alongX ? point.x : point.z) += ahead;
+  return point;
+}

@@ -40,6 +40,8 @@ class Bridge : public Pass, public lb::DebugDrawHandler {
   // The guards not yet destroyed, in guard order.
   std::vector<lb::Ref<Destructible>> GetSolidDestructibles() const override;
   Destructible* FirstSolidDestructible() const override;
+  // On the span's top, a metre back from the end that lies onward along its longer side.
+  lb::Vec3 ArrivalPoint(lb::Vec3 onward) const override;
   // The box searched for guards; none (logged) when the bridge cannot be measured.
   std::optional<lb::Bounds> DetectionBox(bool reportProblems = true) const;
 

@@ -3,8 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 #include "race/Destructible.h"
 
 // The obstacle that closes a stage towards the next one; a bridge or a portal.
@@ -22,6 +24,9 @@ class Pass : public lb::Component {
     const std::vector<lb::Ref<Destructible>> solid = GetSolidDestructibles();
     return solid.empty() ? nullptr : solid.front().get();
   }
+  // Where a racer that has gone through starts the next stage; `onward` points from this stage
+  // towards the next one. Here by default.
+  virtual lb::Vec3 ArrivalPoint(lb::Vec3 /*onward*/) const { return transform().position(); }
 
  protected:
   Pass() = default;

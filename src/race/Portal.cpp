@@ -39,3 +39,8 @@ void Portal::OnTriggerEnter(lb::Collider& other) {
   const lb::Transform* target = teleportPoint.get();
   if (traveller && target) traveller->Teleport(target->position());
 }
+
+lb::Vec3 Portal::ArrivalPoint(lb::Vec3 onward) const {
+  if (const lb::Transform* target = teleportPoint.get()) return target->position();
+  return Pass::ArrivalPoint(onward);
+}

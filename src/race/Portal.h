@@ -30,6 +30,8 @@ class Portal : public Pass {
   Destructible* FirstSolidDestructible() const override {
     return Destructibles().empty() ? nullptr : Destructibles().front().get();
   }
+  // The teleport point; the portal itself without one.
+  lb::Vec3 ArrivalPoint(lb::Vec3 onward) const override;
 
  private:
   void Open();

@@ -5,6 +5,7 @@
 #include "race/ColorType.h"
 #include "race/ObservableDisableTrigger.h"
 #include "race/ReferenceManager.h"
+#include "race/SafetyNet.h"
 #include "race/State.h"
 #include "race/StateContainer.h"
 
@@ -23,4 +24,5 @@ void RegisterRaceComponents(lb::ComponentRegistry& registry) {
   registry.Register<StateContainer>("StateContainer");
   registry.Register<ReferenceManager>("ReferenceManager");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
+  registry.Register<SafetyNet>("SafetyNet").Field("dropDistance", &SafetyNet::dropDistance);
 }

@@ -22,8 +22,10 @@ void StageManager::Awake() {
   // Brains the referee has already switched off still race: only the bot's object must be active.
   lb::World::Current().FindObjectsOfType(bots, true);
   for (BotInputBase* bot : bots)
-    if (bot->gameObject().activeInHierarchy()) botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0});
+    if (bot->gameObject().activeInHierarchy())
+      botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0, bot->transform().position()});
   playerInput = lb::World::Current().FindObjectOfType<PlayerInputBase>();
+  if (playerInput) playerLevelStart = playerInput->transform().position();
 }
 
 void StageManager::CollectStages() {
@@ -104,6 +106,28 @@ CanonControllerBase* StageManager::GetCanonController(const BotInputBase& bot) c
   const BotEntry* entry = FindBot(bot);
   Stage* stage = entry ? StageAt(entry->stageIndex) : nullptr;
   return stage ? stage->GetCanonController(bot) : nullptr;
+}
+
+lb::Vec3 StageManager::StageStart(int position, const lb::GameObject& racer, lb::Vec3 levelStart) const {
+  // A stage without a pass for the racer sends it nowhere: look further back.
+  for (int p = position; p > 0; --p) {
+    const Stage* before = StageAt(p - 1);
+    const Stage* here = StageAt(p);
+    const Pass* pass = before ? before->GetPass(racer) : nullptr;
+    if (pass && here) return pass->ArrivalPoint(here->transform().position() - before->transform().position());
+  }
+  return levelStart;
+}
+
+lb::Vec3 StageManager::PlayerStageStart() const {
+  const PlayerInputBase* player = playerInput.get();
+  return player ? StageStart(playerStageIndex, player->gameObject(), playerLevelStart) : playerLevelStart;
+}
+
+lb::Vec3 StageManager::BotStageStart(const BotInputBase& bot) const {
+  const BotEntry* entry = FindBot(bot);
+  if (!entry) return bot.transform().position();
+  return StageStart(entry->stageIndex, bot.gameObject(), entry->levelStart);
 }
 
 void StageManager::OnDrawDebug() {

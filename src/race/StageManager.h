@@ -20,6 +20,7 @@ class StageManager : public KelSceneSingletonBase<StageManager>, public lb::Debu
   struct BotEntry {
     lb::Ref<BotInputBase> bot;
     int stageIndex = 0;
+    lb::Vec3 levelStart{};  // where the bot stood when collected
   };
 
   // Collects stages, bots and the player once, as the level loads.
@@ -43,15 +44,23 @@ class StageManager : public KelSceneSingletonBase<StageManager>, public lb::Debu
   Pass* GetPass(const BotInputBase& bot) const;
   CanonControllerBase* GetCanonController(const BotInputBase& bot) const;
 
+  // Where the racer starts its current stage: on the first, where it stood when the stages were
+  // collected; further on, where the pass of the stage before sends it. A bot not collected
+  // (logged) gets where it stands.
+  lb::Vec3 PlayerStageStart() const;
+  lb::Vec3 BotStageStart(const BotInputBase& bot) const;
+
   lb::Vec3 stageSize{10, 10, 10};
   std::vector<lb::Ref<Stage>> stages;
   std::unordered_map<std::uint64_t, BotEntry> botInputToStageIndex;  // by the bot's instance id
   int playerStageIndex = 0;
   lb::Ref<PlayerInputBase> playerInput;
+  lb::Vec3 playerLevelStart{};  // where the player stood when collected
 
  private:
   void CollectStages();
   int NextStageIndex(int current) const;
   const BotEntry* FindBot(const BotInputBase& bot) const;
   Stage* StageAt(int position) const;
+  lb::Vec3 StageStart(int position, const lb::GameObject& racer, lb::Vec3 levelStart) const;
 };

@@ -388,3 +388,83 @@ TEST_F(PlayerTrackerTest, BridgeFallingGuardMovesThePlayerWithinTheSameHit) {
 }
 
 }  // namespace
+
+TEST_F(PassTest, BridgeArrivalIsOnItsTopAMetreBackFromTheOnwardEnd) {
+  struct Case {
+    const char* name;
+    Vec3 size;
+    Vec3 onward;
+    Vec3 arrival;
+  };
+  // A bridge whose top is at height 0, centred at (10, -0.25, 20).
+  const Case cases[] = {{"along z, onward +z", {4, 0.5f, 10}, {0, 0, 50}, {10, 0, 24}},
+                        {"along z, onward -z", {4, 0.5f, 10}, {3, 0, -50}, {10, 0, 16}},
+                        {"along x, onward -x", {10, 0.5f, 4}, {-50, 0, 0}, {6, 0, 20}},
+                        {"shorter than two metres: halfway to its end", {1, 0.5f, 1.6f}, {0, 0, 1}, {10, 0, 20.4f}}};
+  for (const Case& c : cases) {
+    Restart();
+    GameObject& object = Object("Bridge", Vec3{10, -0.25f, 20});
+    object.SetActive(false);
+    object.AddComponent<lb::BoxCollider>().set_size(c.size);
+    Bridge& bridge = object.AddComponent<Bridge>();
+    bridge.boundsType = BoundsType::Collider;
+    object.SetActive(true);
+    const Vec3 arrival = bridge.ArrivalPoint(c.onward);
+    EXPECT_NEAR(Vec3::Distance(arrival, c.arrival), 0.0f, 1e-4f) << c.name;
+  }
+}
+
+class StageStartTest : public PassTest {
+ protected:
+  // Four stages 50 m apart along z. Blue goes from stage 0 over a bridge, from stage 1 through a
+  // portal, and stage 2 has no pass of its own; Pink has a plain pass on stage 0.
+  void SetUp() override {
+    PassTest::SetUp();
+    for (int i = 0; i < 4; ++i) {
+      stages_[i] = &Object("Stage" + std::to_string(i), Vec3{0, 0, 50.0f * i}).AddComponent<Stage>();
+      stages_[i]->stageData.index = i;
+    }
+    GameObject& span = Object("BlueBridge", Vec3{-10, -0.25f, 20}, ColorObj::Blue);
+    span.SetActive(false);
+    span.AddComponent<lb::BoxCollider>().set_size(Vec3{4, 0.5f, 10});
+    span.AddComponent<Bridge>().boundsType = BoundsType::Collider;
+    span.SetActive(true);
+    Pass& pinkPass = Object("PinkPass", Vec3{10, 0, 20}, ColorObj::Pink).AddComponent<TestPass>();
+    stages_[0]->stageData.passes = {span.GetComponent<Bridge>(), &pinkPass};
+
+    GameObject& gate = Object("BluePortal", Vec3{-10, 0, 88}, ColorObj::Blue);
+    gate.SetActive(false);
+    Portal& portal = gate.AddComponent<Portal>();
+    portal.teleportPoint = &Object("BlueArrival", Vec3{-10, 0.02f, 103}).transform();
+    gate.SetActive(true);
+    stages_[1]->stageData.passes = {&portal};
+    stages_[2]->stageData.passes = {&Object("PinkOnly", Vec3{10, 0, 140}, ColorObj::Pink).AddComponent<TestPass>()};
+
+    Object("Player", Vec3{-10, 0.02f, 19}, ColorObj::Blue).AddComponent<TestPlayer>();
+    bot_ = &Object("PinkBot", Vec3{10, 0.02f, 19}, ColorObj::Pink).AddComponent<BotInput>();
+    Object("Stages").AddComponent<StageManager>();
+  }
+  static StageManager& Manager() { return *StageManager::Instance(); }
+
+  std::array<Stage*, 4> stages_{};
+  BotInput* bot_ = nullptr;
+};
+
+TEST_F(StageStartTest, IsWhereTheRacerStoodThenWhereThePassBeforeSendsIt) {
+  // After each move on; stage 3 looks back past stage 2, which has no pass for Blue.
+  const Vec3 player[] = {{-10, 0.02f, 19}, {-10, 0, 24}, {-10, 0.02f, 103}, {-10, 0.02f, 103}};
+  const Vec3 bot[] = {{10, 0.02f, 19}, {10, 0, 20}, {10, 0, 20}, {10, 0, 140}};
+  for (int stage = 0; stage < 4; ++stage) {
+    EXPECT_NEAR(Vec3::Distance(Manager().PlayerStageStart(), player[stage]), 0.0f, 1e-4f) << "stage " << stage;
+    EXPECT_NEAR(Vec3::Distance(Manager().BotStageStart(*bot_), bot[stage]), 0.0f, 1e-4f) << "stage " << stage;
+    Manager().PlayerMovesToNextStage();
+    Manager().BotMovesToNextStage(*bot_);
+  }
+}
+
+TEST_F(StageStartTest, KeepsTheLevelStartWhenTheRacerHasMovedSince) {
+  StageManager::Instance()->playerInput->transform().set_position(Vec3{0, -40, 0});
+  bot_->transform().set_position(Vec3{0, -40, 0});
+  EXPECT_EQ(Manager().PlayerStageStart(), (Vec3{-10, 0.02f, 19}));
+  EXPECT_EQ(Manager().BotStageStart(*bot_), (Vec3{10, 0.02f, 19}));
+}
