@@ -24,5 +24,5 @@ void RegisterRaceComponents(lb::ComponentRegistry& registry) {
   registry.Register<StateContainer>("StateContainer");
   registry.Register<ReferenceManager>("ReferenceManager");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
-  registry.Register<SafetyNet>("SafetyNet").Field("dropDistance", &SafetyNet::dropDistance);
+  registry.Register<SafetyNet>("SafetyNet").Field("dropDistance", &SafetyNet::dropDistance, {0.1, 1000});
 }
