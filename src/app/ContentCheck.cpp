@@ -260,3 +260,18 @@ lb::Problems CheckContent() {
   CheckAnimationControllers(problems);
   return problems;
 }
+
+std::optional<std::string> ChosenLevelProblem(std::int32_t level) {
+  const auto& scenes = lb::Resources::Current().buildList().scenes;
+  std::string known;
+  for (const std::string& path : scenes) {
+    bool tooLarge = false;
+    const auto number = LevelNumber(lb::BuildList::SceneName(path), tooLarge);
+    if (!number) continue;
+    if (*number == level) return std::nullopt;
+    known += (known.empty() ? "" : ", ") + std::to_string(*number);
+  }
+  // A build without levels is the content's fault, reported when the game starts.
+  if (known.empty()) return std::nullopt;
+  return "level " + std::to_string(level) + " is not in the build list (its levels: " + known + ")";
+}

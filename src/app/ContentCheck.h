@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "platform/data/Problems.h"
 
 // What `lanebreaker --check` reports: every problem of the current content root that would stop
@@ -13,3 +17,7 @@
 // The game's components must be registered first. Each line names the file, and the object and
 // field where one applies.
 lb::Problems CheckContent();
+
+// Why `--level N` cannot be played with the current content root, if it cannot: the build list
+// holds levels, none numbered N. Read before anything is started or stored.
+std::optional<std::string> ChosenLevelProblem(std::int32_t level);

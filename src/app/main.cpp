@@ -116,6 +116,14 @@ int main(int argc, char** argv) {
   RegisterGameComponents(lb::ComponentRegistry::Current());
   if (!assets.empty()) lb::Resources::Current().SetContentRoot(std::filesystem::path(assets));
 
+  // A level that is not there would leave the window on the empty start scene.
+  if (!check && start.level) {
+    if (auto problem = ChosenLevelProblem(*start.level)) {
+      std::cerr << "lanebreaker: --level: " << *problem << '\n';
+      return kBadCommandLine;
+    }
+  }
+
   // Without a configured data folder the preferences stay in memory and analytics go to the log.
   if (!check && !noSave) {
     const auto folder = dataDirOption->count() > 0 ? std::optional(std::filesystem::path(dataDir))

@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"LevelInHex", "--headless --level 0x1", "--level"},
                       UsageCase{"LevelNegative", "--headless --level -1", "--level"},
                       UsageCase{"LevelBeyond32Bits", "--headless --level 2147483648", "--level"},
+                      // The fixture's levels are 0 and 1; the window would otherwise wait on nothing.
+                      UsageCase{"LevelNotInTheBuild", "--headless --level 7",
+                                "--level: level 7 is not in the build list (its levels: 0, 1)"},
+                      UsageCase{"LevelNotInTheBuildInAWindow", "--level 7", "--level: level 7 is not in the build list"},
                       UsageCase{"SeedNegative", "--headless --seed -1", "--seed"},
                       UsageCase{"SeedBeyond32Bits", "--headless --seed 4294967296", "--seed"},
                       UsageCase{"NoLevelsToPlay", "--headless --levels 0", "--levels"},
