@@ -130,9 +130,5 @@ Result<Json> ParseJson(std::string_view text, const std::string& fileName, const
   return ParseStrict<Json>(text, fileName, limits);
 }
 
-Result<nlohmann::json> ParseUnorderedJson(std::string_view text, const std::string& fileName,
-                                          const JsonLimits& limits) {
-  return ParseStrict<nlohmann::json>(text, fileName, limits);
-}
 
 }  // namespace lb

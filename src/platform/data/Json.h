@@ -34,8 +34,5 @@ Result<Json> ReadJsonFile(const std::filesystem::path& file, const JsonLimits& l
 // Strict parsing: nesting beyond limits.maxDepth and a key repeated in one object are errors.
 Result<Json> ParseJson(std::string_view text, const std::string& fileName,
                        const JsonLimits& limits = kContentJsonLimits);
-// The same for readers that want unordered objects (the stored records).
-Result<nlohmann::json> ParseUnorderedJson(std::string_view text, const std::string& fileName,
-                                          const JsonLimits& limits = kStoredJsonLimits);
 
 }  // namespace lb

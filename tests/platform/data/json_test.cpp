@@ -69,10 +69,10 @@ TEST(StrictJson, ErrorsShowNoRawBytes) {
 }
 
 TEST(StrictJson, StoredFilesHaveTheirOwnLimits) {
-  EXPECT_TRUE(ParseUnorderedJson(Nested(64, '[', ']', ""), "prefs.json").ok());
-  auto deep = ParseUnorderedJson(Nested(80000, '[', ']', ""), "prefs.json");
+  EXPECT_TRUE(ParseJson(Nested(64, '[', ']', ""), "prefs.json", kStoredJsonLimits).ok());
+  auto deep = ParseJson(Nested(80000, '[', ']', ""), "prefs.json", kStoredJsonLimits);
   EXPECT_FALSE(deep.ok());
-  auto repeated = ParseUnorderedJson(R"({"version": 1, "version": 2})", "prefs.json");
+  auto repeated = ParseJson(R"({"version": 1, "version": 2})", "prefs.json", kStoredJsonLimits);
   ASSERT_FALSE(repeated.ok());
   EXPECT_NE(repeated.error().find("\"version\" appears twice"), std::string::npos);
 }
