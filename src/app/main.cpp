@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "app/Autopilot.h"
+#include "app/Balance.h"
+#include "app/BalanceRunner.h"
 #include "app/ContentCheck.h"
 #include "app/DataFolderProbe.h"
 #include "app/GameComponents.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr int kUnusable = 1;        // content or data folder that cannot be used: one message
 constexpr int kBadCommandLine = 2;  // one line naming the option
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr double kBalanceMaxSeconds = 300;  // a race's bound in a balance run unless --max-seconds says
 
 // Reads everything the game would load, without running it, and lists each problem found.
 int RunContentCheck() {
@@ -42,6 +45,30 @@ int RunContentCheck() {
   for (const std::string& line : problems.lines()) std::cout << line << '\n';
   std::cout << problems.size() << " problem(s)\n";
   return 1;
+}
+
+// Plays the seeded races of --balance as child processes of this program and prints the table.
+int RunBalanceReport(BalanceSettings settings, std::optional<std::int32_t> level, std::uint32_t seeds,
+                     const std::string& assets) {
+  std::vector<std::int32_t> levels;
+  if (level) {
+    levels.push_back(*level);
+  } else {
+    levels = LevelsOfBuild(lb::Resources::Current().buildList());
+  }
+  if (levels.empty()) {
+    std::cerr << "lanebreaker: no level in the build list "
+              << (lb::Resources::Current().contentRoot() / "build.json").string() << '\n';
+    return kUnusable;
+  }
+  std::error_code error;
+  settings.program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    std::cerr << "lanebreaker: cannot find the program itself to play the races: " << error.message() << '\n';
+    return kUnusable;
+  }
+  if (!assets.empty()) settings.extraArguments = {"--assets", std::filesystem::absolute(assets).string()};
+  return RunBalance(settings, levels, seeds, std::cout);
 }
 
 }  // namespace
@@ -80,10 +107,11 @@ int main(int argc, char** argv) {
   app.add_option("--levels", headlessOptions.levels, "Headless: levels to play in a row (default 1)")
       ->check(DecimalWhole(1, kIntMax))
       ->needs(headlessFlag);
-  app.add_option("--max-seconds", headlessOptions.maxSeconds,
-                 "Headless: simulated seconds a level may last before it counts as a timeout (default 600)")
-      ->check(PositiveSeconds())
-      ->needs(headlessFlag);
+  CLI::Option* maxSecondsOption =
+      app.add_option("--max-seconds", headlessOptions.maxSeconds,
+                     "Headless and --balance: simulated seconds a level may last before it counts as a timeout "
+                     "(default 600; 300 with --balance)")
+          ->check(PositiveSeconds());
   CLI::Option* idleFlag =
       app.add_flag("--idle", idle, "Headless: no input at all during the race")->needs(headlessFlag);
   app.add_flag("--autopilot", autopilot, "Headless: a scripted player plays through the on-screen joystick")
@@ -101,8 +129,22 @@ int main(int argc, char** argv) {
   app.add_option("--frames", window.screenshotFrames, "Frames before the --screenshot is taken (default 60)")
       ->check(DecimalWhole(1, kIntMax))
       ->needs(shot);
+  bool balance = false;
+  std::uint32_t seeds = 20;
+  CLI::Option* balanceFlag =
+      app.add_flag("--balance", balance,
+                   "Play seeded autopilot and idle races on every level (or --level) and print one table")
+          ->excludes(headlessFlag)
+          ->excludes(checkFlag)
+          ->excludes(shot)
+          ->excludes(seedOption);
+  app.add_option("--seeds", seeds, "--balance: races of each kind per level, seeds 1 to N (default 20)")
+      ->check(DecimalWhole(1, kIntMax))
+      ->needs(balanceFlag);
   try {
     app.parse(argc, argv);
+    if (maxSecondsOption->count() > 0 && !headless && !balance)
+      throw CLI::RequiresError(maxSecondsOption->get_name(), "--headless or --balance");
   } catch (const CLI::ParseError& e) {
     // --help and --version come this way too, with CLI11's success code.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
@@ -122,6 +164,15 @@ int main(int argc, char** argv) {
       std::cerr << "lanebreaker: --level: " << *problem << '\n';
       return kBadCommandLine;
     }
+  }
+
+  // The races run as child processes that keep nothing; no data folder is needed.
+  if (balance) {
+    BalanceSettings settings;
+    settings.maxSeconds = maxSecondsOption->count() > 0 ? headlessOptions.maxSeconds : kBalanceMaxSeconds;
+    const int code = RunBalanceReport(std::move(settings), start.level, seeds, assets);
+    world.Quit();
+    return code;
   }
 
   // Without a configured data folder the preferences stay in memory and analytics go to the log.

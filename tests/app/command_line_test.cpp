@@ -94,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"LevelsWithoutHeadless", "--levels 2", "--levels"},
                       UsageCase{"MissingValue", "--headless --level", "--level"},
                       UsageCase{"UnknownOption", "--headless --fast", "--fast"},
-                      UsageCase{"CheckWhilePlaying", "--check --headless", "--check"}),
+                      UsageCase{"CheckWhilePlaying", "--check --headless", "--check"},
+                      UsageCase{"MaxSecondsAlone", "--max-seconds 5", "--max-seconds requires --headless or --balance"},
+                      UsageCase{"SeedsWithoutBalance", "--headless --seeds 2", "--seeds"},
+                      UsageCase{"NoSeeds", "--balance --seeds 0", "--seeds"},
+                      UsageCase{"BalanceWhilePlaying", "--balance --headless", "--balance"},
+                      UsageCase{"BalanceWithOneSeed", "--balance --seed 3", "--balance"},
+                      UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7",
+                                "--level: level 7 is not in the build list"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpAndVersionExitZero) {
