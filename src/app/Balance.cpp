@@ -59,6 +59,18 @@ std::string Join(const std::vector<std::string>& parts, std::string_view between
 
 std::string_view PlayerName(RacePlayer player) { return player == RacePlayer::Autopilot ? "autopilot" : "idle"; }
 
+std::string_view OutcomeName(RaceOutcome outcome) {
+  switch (outcome) {
+    case RaceOutcome::Success:
+      return "success";
+    case RaceOutcome::Fail:
+      return "fail";
+    case RaceOutcome::Timeout:
+      return "timeout";
+  }
+  return "timeout";
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -84,7 +96,8 @@ RaceRecord ReadRace(const RaceSpec& race, std::string_view out, const ChildEnd& 
     const auto seconds = ParseSeconds(std::string_view(&*m[3].first, static_cast<std::size_t>(m[3].length())));
     if (!seconds || m[2].str() != std::to_string(race.level)) continue;
     sawResult = true;
-    record.outcome = m[1] == "success" ? RaceOutcome::Success : m[1] == "fail" ? RaceOutcome::Fail : RaceOutcome::Timeout;
+    for (RaceOutcome outcome : {RaceOutcome::Success, RaceOutcome::Fail, RaceOutcome::Timeout})
+      if (m[1].str() == OutcomeName(outcome)) record.outcome = outcome;
     record.seconds = *seconds;
     record.winner = m[4] == "player" ? std::string(kPlayerColour) : m[4].str();
   }

@@ -79,4 +79,6 @@ std::vector<LevelBalance> Summarise(const std::vector<RaceRecord>& records);
 std::string FormatBalanceTable(const std::vector<LevelBalance>& levels);
 
 std::string_view PlayerName(RacePlayer player);
+// As the result line names it: success, fail, timeout.
+std::string_view OutcomeName(RaceOutcome outcome);
 double Median(std::vector<double> values);

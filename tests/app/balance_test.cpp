@@ -37,7 +37,7 @@ TEST_P(ReadRaceTest, ReadsResultPassesAndProblems) {
   EXPECT_EQ(record.race.level, 2);
   EXPECT_EQ(record.race.seed, 7u);
   if (!c.problem.empty()) return;
-  EXPECT_EQ(record.outcome, c.outcome);
+  EXPECT_EQ(OutcomeName(record.outcome), OutcomeName(c.outcome));
   EXPECT_EQ(record.winner, c.winner);
   EXPECT_DOUBLE_EQ(record.seconds, c.seconds);
   EXPECT_EQ(record.firstPass, c.firstPass);
@@ -196,7 +196,7 @@ TEST(BalanceRunner, EveryRunEndsWithItsRecordInPlanOrderWhateverTheChildDoes) {
         break;
       default:
         EXPECT_EQ(record.problem, "");
-        EXPECT_EQ(record.outcome, RaceOutcome::Fail);
+        EXPECT_EQ(OutcomeName(record.outcome), "fail");
         EXPECT_EQ(record.winner, "Green");
     }
   }

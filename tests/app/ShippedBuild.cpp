@@ -1,0 +1,17 @@
+#include "ShippedBuild.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Balance.h"
+#include "platform/data/BuildList.h"
+
+std::filesystem::path ShippedAssets() { return std::filesystem::path(LB_SOURCE_DIR) / "assets"; }
+
+std::vector<std::int32_t> ShippedLevelNumbers() {
+  const auto build = lb::ReadBuildList(ShippedAssets() / "build.json");
+  if (!build) {
+    ADD_FAILURE() << build.error();
+    return {};
+  }
+  return LevelsOfBuild(*build);
+}
