@@ -34,6 +34,8 @@ constexpr int kUnusable = 1;        // content or data folder that cannot be use
 constexpr int kBadCommandLine = 2;  // one line naming the option
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr double kBalanceMaxSeconds = 300;  // a race's bound in a balance run unless --max-seconds says
+// Every race of a balance run is planned up front; days of racing, yet far from exhausting memory.
+constexpr std::int64_t kMostSeeds = 100000;
 
 // Reads everything the game would load, without running it, and lists each problem found.
 int RunContentCheck() {
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
           ->excludes(shot)
           ->excludes(seedOption);
   app.add_option("--seeds", seeds, "--balance: races of each kind per level, seeds 1 to N (default 20)")
-      ->check(DecimalWhole(1, kIntMax))
+      ->check(DecimalWhole(1, kMostSeeds))
       ->needs(balanceFlag);
   try {
     app.parse(argc, argv);

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MaxSecondsAlone", "--max-seconds 5", "--max-seconds requires --headless or --balance"},
                       UsageCase{"SeedsWithoutBalance", "--headless --seeds 2", "--seeds"},
                       UsageCase{"NoSeeds", "--balance --seeds 0", "--seeds"},
+                      UsageCase{"SeedsBeyondWhatCanBePlanned", "--balance --seeds 100001", "--seeds"},
                       UsageCase{"BalanceWhilePlaying", "--balance --headless", "--balance"},
                       UsageCase{"BalanceWithOneSeed", "--balance --seed 3", "--balance"},
                       UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7",
