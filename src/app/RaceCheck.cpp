@@ -90,11 +90,15 @@ class LevelRace {
       return;
     }
     lb::Physics::SyncTransforms();
-    shotMask_ = ShotMask();
+    // Racers move on: they neither stop a shot nor bound an edge. Idle balls are switched off.
+    std::vector<lb::Collider*> racerColliders;
+    for (const Racer& racer : racers_) racer.object->GetComponentsInChildren(racerColliders);
+    const std::vector<lb::Collider*> switchedOff = SwitchOff(racerColliders);
     const int last = static_cast<int>(stages.size()) - 1;
     for (int position = 0; position < last; ++position) CheckStage(position);
     CheckLastStage(last);
     CheckBounds();
+    for (lb::Collider* collider : switchedOff) collider->set_enabled(true);
   }
 
  private:
@@ -280,18 +284,15 @@ class LevelRace {
 
   // --- shots ---------------------------------------------------------------------------------
 
-  // Racers and balls are in the way only for a moment.
-  int ShotMask() const {
-    int mask = lb::kAllLayers;
-    for (const Racer& racer : racers_) mask &= ~(1 << racer.object->layer());
-    for (const lb::Ref<Stage>& stage : manager_.Stages()) {
-      std::vector<CanonController*> cannons;
-      stage->gameObject().GetComponentsInChildren(cannons);
-      for (const CanonController* cannon : cannons)
-        if (const Pool* pool = cannon->CanonBallPool(); pool && !pool->ObjectPool().empty())
-          mask &= ~(1 << pool->ObjectPool().front()->layer());
-    }
-    return mask;
+  // The ones that were on; the caller switches them on again.
+  static std::vector<lb::Collider*> SwitchOff(const std::vector<lb::Collider*>& colliders) {
+    std::vector<lb::Collider*> switchedOff;
+    for (lb::Collider* collider : colliders)
+      if (collider->enabled()) {
+        collider->set_enabled(false);
+        switchedOff.push_back(collider);
+      }
+    return switchedOff;
   }
 
   static std::vector<Destructible*> Obstacles(const Pass& pass) {
@@ -320,12 +321,7 @@ class LevelRace {
       std::vector<lb::Collider*> others;
       for (const Destructible* other : obstacles)
         if (other != obstacle) other->gameObject().GetComponentsInChildren(others);
-      std::vector<lb::Collider*> switchedOff;
-      for (lb::Collider* collider : others)
-        if (collider->enabled()) {
-          collider->set_enabled(false);
-          switchedOff.push_back(collider);
-        }
+      const std::vector<lb::Collider*> switchedOff = SwitchOff(others);
       const bool hit = CanHit(cannon, *ball, *obstacle);
       for (lb::Collider* collider : switchedOff) collider->set_enabled(true);
       if (!hit)
@@ -385,7 +381,7 @@ class LevelRace {
       velocity = (velocity + gravity * step) * damping;
       const lb::Vec3 move = velocity * step;
       lb::RaycastHit hit;
-      if (lb::Physics::SphereCast(at, radius, move, hit, move.magnitude(), shotMask_,
+      if (lb::Physics::SphereCast(at, radius, move, hit, move.magnitude(), lb::kAllLayers,
                                   lb::QueryTriggerInteraction::Ignore))
         return hit.collider && hit.collider->transform().IsChildOf(target.transform());
       at = at + move;
@@ -411,7 +407,7 @@ class LevelRace {
     const float surface = Surface(point, ground) ? ground.point.y : point.y;
     const lb::Vec3 low{point.x, surface + kBoundHeight, point.z};
     return lb::Physics::CheckCapsule(low + outward * kProbeRadius, low + outward * kBoundReach, kProbeRadius,
-                                     shotMask_, lb::QueryTriggerInteraction::Ignore);
+                                     lb::kAllLayers, lb::QueryTriggerInteraction::Ignore);
   }
 
   void CheckBounds() {
@@ -449,7 +445,6 @@ class LevelRace {
   lb::Problems& problems_;
   std::vector<Racer> racers_;  // the player first
   lb::NavMeshPath path_;       // reused by every reach query
-  int shotMask_ = lb::kAllLayers;
   int groundMask_ = lb::LayerMask::GetMask({"Ground"});
 };
 

@@ -229,9 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"object \"Stage1/Finish\": the Blue racer cannot reach this finish line from its start of stage 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What the stage manager accepts, the check accepts.
-TEST(RaceCheck, AcceptsWhatTheStageManagerServes) {
+// What the stage manager serves and play gets past, the check accepts.
+TEST(RaceCheck, AcceptsLevelsThatCanBePlayed) {
   const std::vector<std::pair<const char*, std::function<void(RaceLevel&)>>> cases = {
+      {"a guard behind the wall, hit once the wall is down",
+       [](RaceLevel& l) {
+         l.Add("Stage0", {{"template", "Prefabs/Guards/Green"}, {"name", "GreenGuard"}, {"position", {-2.5, 0, 12}}});
+       }},
       {"one uncoloured bridge serving every racer",
        [](RaceLevel& l) {
          l.DropComponent("Stage0/BlueBridge", "ColorType");
