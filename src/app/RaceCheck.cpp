@@ -89,6 +89,11 @@ class LevelRace {
       problems_.Add(file_ + ": no active Stage: the track needs at least one");
       return;
     }
+    // Destroyed as the level woke: the manager's positions no longer name stages.
+    if (std::any_of(stages.begin(), stages.end(), [](const lb::Ref<Stage>& stage) { return !stage; })) {
+      problems_.Add(file_ + ": a Stage was destroyed while the level loaded");
+      return;
+    }
     lb::Physics::SyncTransforms();
     // Racers move on: they neither stop a shot nor bound an edge. Idle balls are switched off.
     std::vector<lb::Collider*> racerColliders;
