@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,10 +94,24 @@ ProgramOutcome Check(const ScratchFolder& scratch, const RaceLevel& level) {
   return RunProgram(scratch, "--check --assets '" + level.root().string() + "'");
 }
 
+// The line starts with the expected text, in which "..." stands for any text.
+bool Matches(const std::string& line, const std::string& expected) {
+  std::size_t at = 0;
+  std::size_t from = 0;
+  for (std::size_t gap = expected.find("..."); ; gap = expected.find("...", from)) {
+    const std::string part = expected.substr(from, gap == std::string::npos ? std::string::npos : gap - from);
+    const std::size_t found = from == 0 ? (line.starts_with(part) ? 0 : std::string::npos) : line.find(part, at);
+    if (found == std::string::npos) return false;
+    at = found + part.size();
+    if (gap == std::string::npos) return true;
+    from = gap + 3;
+  }
+}
+
 struct RaceCase {
   const char* name;
   std::function<void(RaceLevel&)> spoil;
-  std::vector<std::string> expected;  // each on stdout, after "<content root>/scenes/Level0.json: "
+  std::vector<std::string> expected;  // each once on stdout, after "<content root>/scenes/Level0.json: "
 };
 
 void PrintTo(const RaceCase& c, std::ostream* out) { *out << c.name; }
@@ -120,11 +135,12 @@ TEST_P(RaceCheckTest, ReportsWhatTheRacersCannotDo) {
   const ProgramOutcome run = Check(scratch, level);
   EXPECT_EQ(run.code, 1) << run.out << run.err;
   const std::string prefix = (level.root() / RaceLevel::kFile).string() + ": ";
-  for (const std::string& line : GetParam().expected) {
-    const std::string wanted = prefix + line;
-    std::size_t count = 0;
-    for (std::size_t at = run.out.find(wanted); at != std::string::npos; at = run.out.find(wanted, at + 1)) ++count;
-    EXPECT_EQ(count, 1u) << "wanted once: " << line << "\nin:\n" << run.out;
+  for (const std::string& wanted : GetParam().expected) {
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(prefix) && Matches(line.substr(prefix.size()), wanted);
+    });
+    EXPECT_EQ(count, 1) << "wanted once: " << wanted << "\nin:\n" << run.out;
   }
 }
 
@@ -138,13 +154,14 @@ json Island() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaceCheckTest,
     ::testing::Values(
-        // The midpoint and the number of edges come from the bake; the object and the rule do not.
+        // How many edges and where the first lies come from the bake; the object and the rule do not.
         RaceCase{"UnboundedEdge",
                  [](RaceLevel& l) { l.Remove("Stage0", "CurbLeft"); },
-                 {"object \"Stage0/Field\": 2 walkable edges without a bound (nothing 0.3 m high within 1 m outward)"}},
+                 {"object \"Stage0/Field\": ... without a bound (nothing 0.3 m high within 1 m outward), the first "
+                  "at (-11..."}},
         RaceCase{"UnboundedBridgeSide",
                  [](RaceLevel& l) { l.Remove("Stage0", "PinkRailRight"); },
-                 {"object \"Stage0/PinkBridge\": 1 walkable edge without a bound"}},
+                 {"object \"Stage0/PinkBridge\": ... without a bound ... the first at (3..."}},
         RaceCase{"CannonSpotBoxedIn",
                  [](RaceLevel& l) {
                    // Around (-7.5, 0, -3.5), where the Blue racer stands at its cannon.
