@@ -410,7 +410,8 @@ class LevelRace {
   bool Bounded(lb::Vec3 point, lb::Vec3 outward) const {
     lb::RaycastHit ground;
     const float surface = Surface(point, ground) ? ground.point.y : point.y;
-    const lb::Vec3 low{point.x, surface + kBoundHeight, point.z};
+    // The probe's underside at kBoundHeight: only what reaches that high touches it.
+    const lb::Vec3 low{point.x, surface + kBoundHeight + kProbeRadius, point.z};
     return lb::Physics::CheckCapsule(low + outward * kProbeRadius, low + outward * kBoundReach, kProbeRadius,
                                      lb::kAllLayers, lb::QueryTriggerInteraction::Ignore);
   }

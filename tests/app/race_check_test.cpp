@@ -159,6 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RaceLevel& l) { l.Remove("Stage0", "CurbLeft"); },
                  {"object \"Stage0/Field\": ... without a bound (nothing 0.3 m high within 1 m outward), the first "
                   "at (-11..."}},
+        RaceCase{"CurbTooLow",
+                 [](RaceLevel& l) {
+                   json& curb = l.At("Stage0/CurbLeft");
+                   curb["position"][1] = 0.125;
+                   curb["components"][0]["size"][1] = 0.25;
+                 },
+                 {"object \"Stage0/Field\": ... without a bound"}},
         RaceCase{"UnboundedBridgeSide",
                  [](RaceLevel& l) { l.Remove("Stage0", "PinkRailRight"); },
                  {"object \"Stage0/PinkBridge\": ... without a bound ... the first at (3..."}},
