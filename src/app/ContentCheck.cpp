@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RaceCheck.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "level/LumLevelLoadService.h"
 #include "platform/animation/AnimatorController.h"
@@ -245,19 +246,25 @@ void CheckAnimationControllers(lb::Problems& problems) {
 }  // namespace
 
 lb::Problems CheckContent() {
+  std::vector<std::pair<int, std::string>> raceable;  // levels that read clean: build index, file
   lb::Problems problems = lb::SceneManager::Current().CheckBuild(
-      [](int buildIndex, const std::string& file, const lb::SceneBlueprint& scene, lb::Problems& found) {
+      [&raceable](int buildIndex, const std::string& file, const lb::SceneBlueprint& scene, lb::Problems& found) {
         bool tooLarge = false;
         const std::string& path = lb::Resources::Current().buildList().scenes[static_cast<std::size_t>(buildIndex)];
-        if (buildIndex == 0)
+        if (buildIndex == 0) {
           CheckStartScene(file, scene, found);
-        else if (LevelNumber(lb::BuildList::SceneName(path), tooLarge))
+        } else if (LevelNumber(lb::BuildList::SceneName(path), tooLarge)) {
+          const std::size_t before = found.size();
           CheckLevelScene(file, scene, found);
+          if (found.size() == before) raceable.emplace_back(buildIndex, file);
+        }
       });
   CheckBuildOrder(problems);
   CheckCollectableBalls(problems);
   CheckBallsByColour(problems);
   CheckAnimationControllers(problems);
+  // Last: what the levels let the racers do, once everything they are made of reads clean.
+  for (const auto& [buildIndex, file] : raceable) problems.Append(CheckRace(buildIndex, file));
   return problems;
 }
 

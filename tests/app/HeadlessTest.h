@@ -7,8 +7,10 @@
 
 // Content roots made from tests/app/fixtures: "headless" holds two levels (Level0, Level1) in which
 // an idle player drops into the finish line, so each level succeeds on its own about three
-// seconds after it loads. The fixtures link to the shipped content, which content may not reach
-// through a link, so each is used as a copy with its links followed, made once per process.
+// seconds after it loads; "race" holds one level of two stages with all four racers and curbs
+// that breaks no rule of the race check. The fixtures link to the shipped content, which content
+// may not reach through a link, so each is used as a copy with its links followed, made once per
+// process.
 std::filesystem::path AppFixture(std::string_view name);
 
 // A fresh, empty folder for one case's preferences and analytics; removed with the object.

@@ -69,4 +69,46 @@ bool NavMesh::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path)
   return true;
 }
 
+namespace {
+
+// An edge marked as leading to another tile is open only where a link crosses it.
+bool HasLink(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+  for (unsigned int link = poly.firstLink; link != DT_NULL_LINK; link = tile.links[link].next)
+    if (tile.links[link].edge == edge) return true;
+  return false;
+}
+
+}  // namespace
+
+void NavMesh::BoundaryEdges(std::vector<NavMeshBoundaryEdge>& out) {
+  out.clear();
+  NavigationService* navigation = Navigation();
+  if (!navigation) return;
+  const dtNavMesh* mesh = navigation->bakedMesh()->query().getAttachedNavMesh();
+  for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh->getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+      Vec3 centre;
+      for (int v = 0; v < poly.vertCount; ++v) centre += FromDetour(&tile->verts[poly.verts[v] * 3]);
+      centre = centre / static_cast<float>(poly.vertCount);
+      for (int e = 0; e < poly.vertCount; ++e) {
+        const unsigned short neighbour = poly.neis[e];
+        if (neighbour != 0 && ((neighbour & DT_EXT_LINK) == 0 || HasLink(*tile, poly, e))) continue;
+        const Vec3 a = FromDetour(&tile->verts[poly.verts[e] * 3]);
+        const Vec3 b = FromDetour(&tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3]);
+        Vec3 outward{b.z - a.z, 0.0f, a.x - b.x};
+        const float length = outward.magnitude();
+        if (!(length > 0.0f)) continue;
+        outward = outward / length;
+        const Vec3 mid = (a + b) * 0.5f;
+        if (Vec3::Dot(outward, mid - centre) < 0.0f) outward = outward * -1.0f;
+        out.push_back({a, b, outward});
+      }
+    }
+  }
+}
+
 }  // namespace lb

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshPath.h"
 
 namespace lb {
+
+// A side of a walkable polygon that no other polygon shares: where the walkable surface ends.
+struct NavMeshBoundaryEdge {
+  Vec3 a{};
+  Vec3 b{};
+  Vec3 outward{};  // unit, level: from the polygon across the edge
+};
 
 // Queries on the current world's navigation mesh. Without a mesh every query fails.
 class NavMesh {
@@ -17,6 +26,8 @@ class NavMesh {
   // True for a complete or a partial path; path keeps its storage between calls.
   static bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
   static bool CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) { return CalculatePath(from, to, AllAreas, path); }
+  // Every boundary edge of the mesh, in polygon order, into out (cleared first); none without a mesh.
+  static void BoundaryEdges(std::vector<NavMeshBoundaryEdge>& out);
 };
 
 }  // namespace lb

@@ -26,6 +26,11 @@ class Physics {
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
     return world().Raycast(origin, direction, maxDistance, layerMask, triggers);
   }
+  static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                         float maxDistance = Mathf::Infinity, int layerMask = kAllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return world().SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+  }
   static int OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results,
                                    int layerMask = kAllLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {

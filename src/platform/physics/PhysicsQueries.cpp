@@ -97,6 +97,76 @@ bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   return true;
 }
 
+// The sphere advances by its clearance to the shape, which never carries it inside: exact for
+// the convex shapes we have, and it stops within kTouch of the surface.
+struct PhysicsScene::SweepQuery final : btBroadphaseAabbCallback {
+  static constexpr float kTouch = 1e-3f;  // m
+  static constexpr int kMaxSteps = 64;    // a path that grazes a surface longer than this misses it
+
+  const PhysicsScene* scene = nullptr;
+  Vec3 origin{};
+  Vec3 direction{};  // unit
+  float radius = 0.0f;
+  float best = 0.0f;  // of the centre, to the nearest touch so far
+  int layerMask = kAllLayers;
+  bool hitTriggers = false;
+  const ColliderRecord* hit = nullptr;
+  Vec3 centre{};  // at the nearest touch
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    scene->ForEachCollider(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                           [&](const ColliderRecord& record) {
+                             if (!scene->Accepts(record, layerMask, hitTriggers)) return;
+                             const WorldShape shape = scene->ShapeOf(record);
+                             float travelled = 0.0f;
+                             float clearance = DistanceTo(shape, origin) - radius;
+                             if (clearance <= 0.0f) return;  // touching at the start
+                             for (int step = 0; step < kMaxSteps && clearance > kTouch; ++step) {
+                               travelled += clearance;
+                               if (travelled > best) return;
+                               clearance = DistanceTo(shape, origin + direction * travelled) - radius;
+                             }
+                             if (clearance > kTouch) return;
+                             // Equal distances go to the older collider, so results repeat.
+                             if (hit && travelled == best && record.collider->instanceId() > hit->collider->instanceId())
+                               return;
+                             best = travelled;
+                             hit = &record;
+                             centre = origin + direction * travelled;
+                           });
+    return true;
+  }
+};
+
+bool PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+  ResolvePending();
+  const float length = direction.magnitude();
+  if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius >= 0.0f) || !std::isfinite(radius) ||
+      !IsFinite(origin) || !IsFinite(direction))
+    return false;
+  SweepQuery query;
+  query.scene = this;
+  query.origin = origin;
+  query.direction = direction / length;
+  query.radius = radius;
+  query.best = std::min(maxDistance, settings_.maxRayDistance);
+  query.layerMask = layerMask;
+  query.hitTriggers = HitsTriggers(triggers);
+  const Vec3 end = origin + query.direction * query.best;
+  const Vec3 reach = Vec3::one * radius;
+  broadphase_.aabbTest(ToBt(Vec3::Min(origin, end) - reach), ToBt(Vec3::Max(origin, end) + reach), query);
+  if (!query.hit) return false;
+  const WorldShape shape = ShapeOf(*query.hit);
+  hit.distance = query.best;
+  hit.point = ClosestPoint(shape, query.centre);
+  const Vec3 away = query.centre - hit.point;
+  hit.normal = away.magnitude() > 0.0f ? away / away.magnitude() : -query.direction;
+  hit.collider = query.hit->collider;
+  hit.rigidbody = query.hit->body ? query.hit->body->rigidbody : nullptr;
+  return true;
+}
+
 struct PhysicsScene::OverlapQuery final : btBroadphaseAabbCallback {
   const PhysicsScene* scene = nullptr;
   Vec3 a{};

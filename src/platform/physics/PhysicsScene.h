@@ -109,6 +109,8 @@ class PhysicsScene {
   // --- queries ------------------------------------------------------------------------------
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers);
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                  QueryTriggerInteraction triggers);
   int Overlap(Vec3 a, Vec3 b, float radius, std::span<Collider*> results, int layerMask,
               QueryTriggerInteraction triggers);
   bool Check(Vec3 a, Vec3 b, float radius, int layerMask, QueryTriggerInteraction triggers);
@@ -159,6 +161,7 @@ class PhysicsScene {
   };
   struct RayQuery;
   struct OverlapQuery;
+  struct SweepQuery;
 
   Participant Describe(const btCollisionObject& object) const;
   ColliderRecord* Resolve(const btCollisionObject& object, int childIndex) const;

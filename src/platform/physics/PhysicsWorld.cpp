@@ -37,6 +37,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
   return scene_->Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+  return scene_->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
 int PhysicsWorld::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask,
                                         QueryTriggerInteraction triggers) {
   return scene_->Overlap(center, center, radius, results, layerMask, triggers);

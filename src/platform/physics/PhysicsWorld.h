@@ -57,6 +57,12 @@ class PhysicsWorld final : public WorldService {
                int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity, int layerMask = kAllLayers,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The first collider a sphere of radius (m, >= 0) meets as its centre moves from origin along
+  // direction (need not be unit length); hit.distance is how far the centre moved, hit.point
+  // where they touch. Colliders the sphere already touches at origin are not hit, as a ray
+  // misses the colliders it starts in.
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                  int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Colliders touching the sphere, written to results; returns how many (at most its size).
   // When more touch, the ones nearest the centre are kept; results are ordered nearest first.

@@ -180,6 +180,63 @@ TEST_F(PhysicsQueryTest, BadQueriesFindNothing) {
   EXPECT_EQ(physics().OverlapSphereNonAlloc(Vec3::zero, 1.0f, std::span<Collider*>{}), 0);
 }
 
+TEST_F(PhysicsQueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
+  GameObject& ground = Ground();
+  RaycastHit hit;
+  ASSERT_TRUE(physics().SphereCast({1.0f, 5.0f, 2.0f}, 0.5f, {0.0f, -2.0f, 0.0f}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit.point.x, 1.0f, 1e-4f);
+  EXPECT_EQ(hit.normal, Vec3::up);
+  EXPECT_EQ(hit.collider.get(), ground.GetComponent<BoxCollider>());
+  EXPECT_FALSE(physics().SphereCast({1.0f, 5.0f, 2.0f}, 0.5f, Vec3::down, hit, 4.4f));
+}
+
+TEST_F(PhysicsQueryTest, SphereCastMeetsWhatARayAlongItsCentrePasses) {
+  // A post whose near edge is 0.4 m beside the path: the ray passes it, a sphere of radius 0.5
+  // touches that edge when 0.3 m short of its face.
+  GameObject& post = Object("Post", {0.6f, 0.0f, 5.0f});
+  AddBox(post, {0.4f, 4.0f, 0.4f});
+  GameObject& wall = Object("Wall", {0.0f, 0.0f, 9.0f});
+  AddBox(wall, {4.0f, 4.0f, 0.4f});
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast(Vec3::zero, Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+  ASSERT_TRUE(physics().SphereCast(Vec3::zero, 0.5f, Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Post");
+  EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+  EXPECT_NEAR(hit.point.x, 0.4f, 1e-4f);
+  EXPECT_NEAR(hit.point.z, 4.8f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, SphereCastSkipsWhatItStartsIn) {
+  Ground();
+  GameObject& volume = Object("Volume", {0.0f, 1.0f, 3.0f});
+  AddBox(volume, Vec3::one).set_isTrigger(true);
+  GameObject& block = Object("Block", {0.0f, 1.0f, 6.0f});
+  AddBox(block, Vec3::one);
+  RaycastHit hit;
+  // Touching the ground from the start, the sphere rolls along it to the block; the trigger is
+  // seen only when asked.
+  ASSERT_TRUE(physics().SphereCast({0.0f, 0.5f, 0.0f}, 0.5f, Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Block");
+  EXPECT_NEAR(hit.distance, 5.0f, 2e-3f);
+  ASSERT_TRUE(physics().SphereCast({0.0f, 0.5f, 0.0f}, 0.5f, Vec3::forward, hit, Mathf::Infinity, kAllLayers,
+                                   QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Volume");
+  EXPECT_FALSE(physics().SphereCast({0.0f, 0.5f, 0.0f}, 0.5f, Vec3::forward, hit, 4.9f));
+}
+
+TEST_F(PhysicsQueryTest, BadSphereCastsFindNothing) {
+  Ground();
+  RaycastHit hit;
+  EXPECT_FALSE(physics().SphereCast({0.0f, 2.0f, 0.0f}, 0.5f, Vec3::zero, hit));
+  EXPECT_FALSE(physics().SphereCast({0.0f, 2.0f, 0.0f}, -0.5f, Vec3::down, hit));
+  EXPECT_FALSE(physics().SphereCast({0.0f, 2.0f, 0.0f}, std::nanf(""), Vec3::down, hit));
+  EXPECT_FALSE(physics().SphereCast({0.0f, 2.0f, 0.0f}, 0.5f, Vec3::down, hit, -1.0f));
+  EXPECT_FALSE(physics().SphereCast({0.0f, std::nanf(""), 0.0f}, 0.5f, Vec3::down, hit));
+}
+
 // --- exact shape geometry --------------------------------------------------------------------
 
 struct RayCase {
