@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "../tests/scenarios/RaceLevel.h"
 #include "AllocationCounter.h"
 #include "BenchAllocations.h"
+#include "ShippedLevels.h"
+#include "platform/data/BuildList.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Ref.h"
 #include "race/GameController.h"
@@ -22,9 +25,15 @@ struct Race {
   bool running() const { return session && referee && !referee->isGameOver; }
 };
 
-Race StartRace() {
+// A level of the test levels, or a shipped level by its build-list path.
+struct Track {
+  std::string file;
+  scenario::LevelSource from = scenario::LevelSource::TestLevels;
+};
+
+Race StartRace(const Track& track) {
   Race race;
-  race.session = std::make_unique<scenario::RaceSession>("FourRacers.json", kSeed);
+  race.session = std::make_unique<scenario::RaceSession>(track.file, kSeed, track.from);
   if (!race.session->Open().empty()) return {};
   race.referee = lb::World::Current().FindObjectOfType<GameController>();
   race.session->TapToStart();
@@ -32,14 +41,14 @@ Race StartRace() {
   return race;
 }
 
-// One whole frame of the four-racer test level in the middle of a race: the autopilot plays Blue
-// while the three bots decide, scan, walk their agents and aim and fire their cannons; input,
-// interface, physics, every component, routines, tweens, animation and cameras. When a racer
-// reaches the last stage the race is started again and warmed up (untimed). Reports the
-// allocations per frame as well; they come from events (pick-ups, shots, hits), not from the
-// frames between them.
-void BM_FourRacerFrame(benchmark::State& state) {
-  Race race = StartRace();
+// One whole frame of a four-racer level (the test level, and each shipped level) in the middle of
+// a race: the autopilot plays Blue while the three bots decide, scan, walk their agents and aim
+// and fire their cannons; input, interface, physics, every component, routines, tweens, animation
+// and cameras. When a racer reaches the last stage the race is started again and warmed up
+// (untimed). Reports the allocations per frame as well; they come from events (pick-ups, shots,
+// hits), not from the frames between them.
+void BM_FourRacerFrame(benchmark::State& state, const Track& track) {
+  Race race = StartRace(track);
   if (!race.running()) {
     state.SkipWithError("the four-racer level does not load");
     return;
@@ -49,7 +58,7 @@ void BM_FourRacerFrame(benchmark::State& state) {
     if (!race.running()) {
       state.PauseTiming();
       race = {};  // the old world goes before the new one is made
-      race = StartRace();
+      race = StartRace(track);
       state.ResumeTiming();
       if (!race.running()) {
         state.SkipWithError("the four-racer level does not load");
@@ -62,6 +71,15 @@ void BM_FourRacerFrame(benchmark::State& state) {
   }
   lb::testing::ReportAllocations(state, allocations);
 }
-BENCHMARK(BM_FourRacerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FourRacerFrame, FourRacers, Track{"FourRacers.json"})->Unit(benchmark::kMicrosecond);
+
+// Every level of the build list, so that a new level is measured without an edit.
+const bool kShippedRegistered = [] {
+  for (const std::string& scene : bench::ShippedLevelScenes())
+    benchmark::RegisterBenchmark(("BM_FourRacerFrame/" + lb::BuildList::SceneName(scene)).c_str(), BM_FourRacerFrame,
+                                 Track{scene, scenario::LevelSource::Shipped})
+        ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 }  // namespace

@@ -38,7 +38,7 @@ constexpr int kLoadFrames = 300;  // a background load takes a frame or two; thi
 
 // --- LevelContent ------------------------------------------------------------------------------
 
-LevelContent::LevelContent(std::string_view levelFile) {
+LevelContent::LevelContent(std::string_view levelFile, LevelSource from) {
   static std::atomic<int> made{0};
   const fs::path source = SourceTree();
   root_ =
@@ -49,7 +49,8 @@ LevelContent::LevelContent(std::string_view levelFile) {
   fs::copy(source / "assets" / "Resources", root_ / "Resources", fs::copy_options::recursive);
   fs::copy_file(source / "assets" / "scenes" / "Boot.json", root_ / "scenes" / "Boot.json");
   // A level's number is the end of its scene's name: the level is the catalogue's level 0.
-  fs::copy_file(source / "tests" / "scenarios" / "levels" / std::string(levelFile), root_ / "scenes" / "Level0.json");
+  const fs::path levels = from == LevelSource::Shipped ? source / "assets" : source / "tests" / "scenarios" / "levels";
+  fs::copy_file(levels / std::string(levelFile), root_ / "scenes" / "Level0.json");
 
   // The game's own layers, so the level means what it means in the game.
   std::ifstream gameBuild(source / "assets" / "build.json");
@@ -65,7 +66,8 @@ LevelContent::~LevelContent() {
 
 // --- RaceSession -------------------------------------------------------------------------------
 
-RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed) : content_(levelFile), seed_(seed) {
+RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed, LevelSource from)
+    : content_(levelFile, from), seed_(seed) {
   lb::World::Reset();
   lb::MessageBroker::Reset();
   KelSingletons::ResetAllForTests();

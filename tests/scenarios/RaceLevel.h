@@ -15,12 +15,15 @@ class ScriptedInputSource;
 
 namespace scenario {
 
+// Where a run's level file comes from: tests/scenarios/levels, or the game's assets folder (a
+// path as the build list gives it, "scenes/Level2.json").
+enum class LevelSource { TestLevels, Shipped };
+
 // A content root made for one run: the game's own Resources and start scene, with one level file
-// of tests/scenarios/levels as the only level of its build list. Removed with everything written
-// into it when it goes.
+// as the only level of its build list. Removed with everything written into it when it goes.
 class LevelContent {
  public:
-  explicit LevelContent(std::string_view levelFile);
+  explicit LevelContent(std::string_view levelFile, LevelSource from = LevelSource::TestLevels);
   ~LevelContent();
   LevelContent(const LevelContent&) = delete;
   LevelContent& operator=(const LevelContent&) = delete;
@@ -40,7 +43,7 @@ class RaceSession {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-  RaceSession(std::string_view levelFile, std::uint32_t seed);
+  RaceSession(std::string_view levelFile, std::uint32_t seed, LevelSource from = LevelSource::TestLevels);
   ~RaceSession();
   RaceSession(const RaceSession&) = delete;
   RaceSession& operator=(const RaceSession&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include <DetourNavMeshBuilder.h>
@@ -87,13 +88,16 @@ class TriangleSoup {
     return up > minUpDot_ ? RC_WALKABLE_AREA : RC_NULL_AREA;
   }
 
-  void AddBox(const NavMeshSourceBox& box, bool obstacle) {
+  // Faces turned down are left out when nothing lies beneath them: they could only be a
+  // ceiling over something below, and rasterising them is half the voxelisation of a floor.
+  void AddBox(const NavMeshSourceBox& box, bool obstacle, bool anythingBelow) {
     static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                          {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     const auto corners = Corners(box);
     for (const auto& face : kFaces) {
       const Vec3 q[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
       const Vec3 outward = (q[0] + q[1] + q[2] + q[3]) * 0.25f - box.center;
+      if (!anythingBelow && outward.y < 0.0f) continue;
       const unsigned char area = obstacle ? RC_NULL_AREA : SurfaceArea(q[0], q[1], q[2], &outward);
       Add(q[0], q[1], q[2], area);
       Add(q[0], q[2], q[3], area);
@@ -109,6 +113,43 @@ class TriangleSoup {
   std::vector<float> verts_;
   std::vector<unsigned char> areas_;
 };
+
+// World-space bounds of one piece of bake input.
+struct Bounds {
+  Vec3 min, max;
+};
+
+Bounds BoundsOf(std::span<const Vec3> points) {
+  Bounds b{points[0], points[0]};
+  for (Vec3 p : points) {
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+  }
+  return b;
+}
+
+// For each box, whether its underside may matter: another piece of input reaches down to it or
+// lower inside its footprint, where the underside is a ceiling. Touching at an edge does not
+// count, as the box's sides cover the shared cells. A box tilted off upright turns faces down
+// above its lowest point, so it always counts.
+std::vector<bool> AnythingBelowEachBox(const NavMeshBuildSource& source) {
+  constexpr float kLevel = 1e-3f;  // m; an underside this close above a surface still covers it
+  std::vector<Bounds> pieces;
+  pieces.reserve(source.boxes.size() + source.triangles.size());
+  for (const NavMeshSourceBox& box : source.boxes) pieces.push_back(BoundsOf(Corners(box)));
+  for (const NavMeshSourceTriangle& t : source.triangles) pieces.push_back(BoundsOf(std::array{t.a, t.b, t.c}));
+  std::vector<bool> below(source.boxes.size(), false);
+  for (std::size_t i = 0; i < source.boxes.size(); ++i) {
+    const Bounds& box = pieces[i];
+    below[i] = std::abs((source.boxes[i].rotation * Vec3::up).y) < 0.9999f;
+    for (std::size_t k = 0; k < pieces.size() && !below[i]; ++k) {
+      const Bounds& other = pieces[k];
+      below[i] = k != i && other.min.y < box.min.y + kLevel && other.min.x < box.max.x && other.max.x > box.min.x &&
+                 other.min.z < box.max.z && other.max.z > box.min.z;
+    }
+  }
+  return below;
+}
 
 // Convex hull of points on the xz plane (monotone chain); y of the output is unused.
 std::vector<float> FootprintHull(const std::array<Vec3, 8>& corners) {
@@ -145,10 +186,11 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
 
   TriangleSoup soup(settings.agentSlope);
   bool hasGround = false;
-  for (const NavMeshSourceBox& box : source.boxes) {
-    const bool obstacle = box.kind == NavMeshSourceKind::Obstacle;
+  const std::vector<bool> anythingBelow = AnythingBelowEachBox(source);
+  for (std::size_t i = 0; i < source.boxes.size(); ++i) {
+    const bool obstacle = source.boxes[i].kind == NavMeshSourceKind::Obstacle;
     hasGround = hasGround || !obstacle;
-    soup.AddBox(box, obstacle);
+    soup.AddBox(source.boxes[i], obstacle, anythingBelow[i]);
   }
   for (const NavMeshSourceTriangle& t : source.triangles) {
     const bool obstacle = t.kind == NavMeshSourceKind::Obstacle;

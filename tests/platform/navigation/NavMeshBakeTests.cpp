@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "NavigationTestScene.h"
@@ -9,6 +11,8 @@
 #include "platform/navigation/NavMeshBuildSettings.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using lb::NavMesh;
 using lb::NavMeshBuildSettings;
@@ -124,6 +128,72 @@ TEST_F(NavMeshBakeTest, SteepAndLowCeilingGroundIsNotWalkable) {
   EXPECT_FALSE(OnMesh({20, 2, 0}, 1.5f));
   EXPECT_FALSE(OnMesh({0, 0, 3}, 0.3f));
   EXPECT_TRUE(OnMesh({0, 0, -3}));
+}
+
+TEST_F(NavMeshBakeTest, ATallBlockOverTheFloorLeavesNoRoomUnderItsUnderside) {
+  struct Case {
+    const char* what;
+    Vec3 center, size;
+    lb::Quat rotation;
+  };
+  // Undersides 1 m up; the tops are well over an agent's height above the floor.
+  const Case cases[] = {
+      {"upright", {0, 2.5f, 3}, {10, 3, 4}, lb::Quat::identity},
+      {"turned about up", {0, 2.5f, 3}, {10, 3, 4}, lb::Quat::Euler(0, 30, 0)},
+      {"tilted", {0, 3.0f, 3}, {10, 3, 4}, lb::Quat::Euler(10, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    NavMeshBuildSource source;
+    AddFloor(source, 20, 20);
+    source.AddBox(c.center, c.size, c.rotation);
+    Bake(source);
+    EXPECT_FALSE(OnMesh({0, 0, 3}, 0.3f)) << c.what;
+    EXPECT_TRUE(OnMesh({0, 0, -7})) << c.what;
+    EXPECT_TRUE(OnMesh({0, 4, 3}, 1.0f)) << c.what;
+  }
+  // A floor of triangles counts as something under the block too.
+  NavMeshBuildSource source;
+  source.AddTriangle({-10, 0, -10}, {10, 0, -10}, {10, 0, 10});
+  source.AddTriangle({-10, 0, -10}, {10, 0, 10}, {-10, 0, 10});
+  source.AddBox({0, 2.5f, 0}, {8, 3, 8});
+  Bake(source);
+  EXPECT_FALSE(OnMesh({0, 0, 0}, 0.3f));
+  EXPECT_TRUE(OnMesh({0, 0, -8}));
+  EXPECT_TRUE(OnMesh({0, 4, 0}));
+}
+
+TEST_F(NavMeshBakeTest, ALevelTooLargeForTheCellSizeFailsAndNamesTheSetting) {
+  lb::LogCapture log;
+  NavMeshBuildSettings settings;
+  settings.cellSize = 0.25f;
+  navigation().set_settings(settings);
+  NavMeshBuildSource huge;
+  AddFloor(huge, 2000, 2000);  // 64 million columns
+  EXPECT_FALSE(navigation().Bake(huge));
+  EXPECT_FALSE(navigation().hasNavMesh());
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "too large for a cell size of 0.25 m"));
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "raise navigation.cellSize"));
+}
+
+TEST_F(NavMeshBakeTest, TheGameCellSizeKeepsLaneGapsOpenAndBridgesWalkable) {
+  // The game's own settings, as its build file sets them.
+  const fs::path buildFile = fs::path(LB_SOURCE_DIR) / "assets" / "build.json";
+  const auto game = lb::ReadNavMeshBuildSettings(buildFile);
+  ASSERT_TRUE(game.ok()) << game.error();
+  navigation().set_settings(*game);
+  // Two 6 m lanes 1 m apart, as in the levels, joined by a 4 m bridge at their far end.
+  NavMeshBuildSource source;
+  source.AddBox({-3.5f, -0.5f, 0}, {6, 1, 30});
+  source.AddBox({3.5f, -0.5f, 0}, {6, 1, 30});
+  source.AddBox({0, -0.25f, 17}, {13, 0.5f, 4});
+  Bake(source);
+  EXPECT_FALSE(OnMesh({0, 0, 0}, 0.4f));
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-3.5f, 0, 0}, {3.5f, 0, 0}, path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+  float furthest = 0.0f;
+  for (Vec3 corner : path.corners()) furthest = std::max(furthest, corner.z);
+  EXPECT_GT(furthest, 15.0f);  // over the bridge, not across the gap
 }
 
 TEST_F(NavMeshBakeTest, ABakeReplacesTheMeshBeforeIt) {
