@@ -412,8 +412,14 @@ class LevelRace {
     const float surface = Surface(point, ground) ? ground.point.y : point.y;
     // The probe's underside at kBoundHeight: only what reaches that high touches it.
     const lb::Vec3 low{point.x, surface + kBoundHeight + kProbeRadius, point.z};
-    return lb::Physics::CheckCapsule(low + outward * kProbeRadius, low + outward * kBoundReach, kProbeRadius,
-                                     lb::kAllLayers, lb::QueryTriggerInteraction::Ignore);
+    if (lb::Physics::CheckCapsule(low + outward * kProbeRadius, low + outward * kBoundReach, kProbeRadius,
+                                  lb::kAllLayers, lb::QueryTriggerInteraction::Ignore))
+      return true;
+    // Ground going on at the same height past the probe is no drop: the mesh stops there only to
+    // keep an agent clear of an obstacle beside it (round a curb's end, by a wall's corner).
+    lb::RaycastHit beyond;
+    const lb::Vec3 past{point.x + outward.x * kBoundReach, surface, point.z + outward.z * kBoundReach};
+    return Surface(past, beyond) && std::abs(beyond.point.y - surface) <= kBoundHeight;
   }
 
   void CheckBounds() {
