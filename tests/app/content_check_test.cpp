@@ -46,9 +46,16 @@ class ContentCopy {
 };
 
 // The root object of a shipped level that holds the referee and the per-level singletons.
+// The level's own object, written out in the scene in place of the shared template it places.
 json& LevelObject(json& scene) {
-  for (json& object : scene["objects"])
-    if (object["name"] == "Level") return object;
+  for (json& object : scene["objects"]) {
+    if (object["name"] != "Level") continue;
+    if (object.contains("template")) {
+      std::ifstream in(fs::path(LB_SOURCE_DIR) / "assets" / "Resources" / (object["template"].get<std::string>() + ".json"));
+      object = json::parse(in);
+    }
+    return object;
+  }
   throw std::runtime_error("the level has no object named Level");
 }
 
@@ -213,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContentCheck, ShippedContentAndTheHeadlessFixtureAreOk) {
   ScratchFolder scratch("content-check");
-  for (const auto& [root, scenes] : {std::pair{fs::path(LB_SOURCE_DIR) / "assets", 4}, {AppFixture("headless"), 3}}) {
+  for (const auto& [root, scenes] : {std::pair{fs::path(LB_SOURCE_DIR) / "assets", 7}, {AppFixture("headless"), 3}}) {
     const ProgramOutcome run = RunProgram(scratch, "--check --assets '" + root.string() + "'");
     EXPECT_EQ(run.code, 0) << root << '\n' << run.out << run.err;
     EXPECT_EQ(run.out, "content ok: " + std::to_string(scenes) + " scenes\n") << root;

@@ -245,7 +245,7 @@ TEST_P(FallingOffTest, ARandomStickNeverLeavesThePlayerBelowTheTrackForASecond) 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->outcome, "timeout");
   EXPECT_LT(watch.longest(), kSecond);
-  EXPECT_GE(log.Count(lb::LogLevel::Warning, "racer Player (Blue)"), 1u);
+  EXPECT_EQ(log.Count(lb::LogLevel::Warning, "racer Player (Blue)"), 0u) << "curbs bound every edge";
 }
 
 // A bot shoved far off its lane and below it, once on the first stage and once beyond its first
