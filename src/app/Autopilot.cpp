@@ -24,6 +24,7 @@
 #include "player/PlayerInput.h"
 #include "race/Bridge.h"
 #include "race/ColorRegistryContainer.h"
+#include "race/ColorType.h"
 #include "race/Destructible.h"
 #include "race/EndTrigger.h"
 #include "race/Pass.h"
@@ -233,9 +234,9 @@ lb::Vec2 Autopilot::Walk(BodyController& body) {
     if (lb::GameObject* ball = BallToBringAlong(body, at)) {
       goal = ball->transform().position();
       WatchProgress(ball, at, *goal);
-    } else {
+    } else if (!bringingAlong_) {
       goal = CrossingGoal(at);
-    }
+    }  // else short, and nothing of its colour lies there yet: it waits for the spawners
   } else {
     crossingFrom_ = -1;
     bringingAlong_ = false;
@@ -401,10 +402,24 @@ lb::GameObject* Autopilot::BallToBringAlong(const BodyController& body, Vec3 at)
     const std::int64_t have = (backpack ? backpack->BombCount() : 0) + BallsOn(*ahead);
     // Once short of the hits, it brings spares for misses too, as it does before firing.
     const std::int64_t wanted = ObstaclesOnStage(at).hitsLeft + (bringingAlong_ ? kSpareBalls : 0);
-    if (have < wanted) ball = NearestBall(at, *leaving);
+    if (have < wanted) {
+      ball = NearestBall(at, *leaving);
+      // Crossing short would leave it on the last stage with no way back; where the stage lays
+      // the player's colour again, waiting for the next ball is the way on.
+      bringingAlong_ = ball || LaysPlayerColour(*leaving);
+      return ball;
+    }
   }
-  bringingAlong_ = ball != nullptr;
+  bringingAlong_ = false;
   return ball;
+}
+
+bool Autopilot::LaysPlayerColour(const Stage& stage) const {
+  const ColorType* colour = level_.player->GetComponent<ColorType>();
+  if (!colour) return false;
+  for (const lb::Ref<StageCanonballSpawner>& spawner : level_.spawners)
+    if (spawner && OnStage(stage, spawner->transform().position()) && spawner->PoolOf(colour->Value())) return true;
+  return false;
 }
 
 bool Autopilot::GroundAllows(Vec3 at) const {

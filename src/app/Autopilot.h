@@ -97,8 +97,11 @@ class Autopilot {
   template <class Visit>
   void ForEachBall(const Stage& stage, Visit visit) const;
   // A ball to pick up on the stage being left for the last one, whose obstacles the balls lying
-  // there and those carried cannot cover; none to cross now.
+  // there and those carried cannot cover; none to cross now, or, with `bringingAlong_` set, to
+  // wait there for the next ball.
   lb::GameObject* BallToBringAlong(const BodyController& body, lb::Vec3 at);
+  // A spawner on the stage lays balls of the player's colour.
+  bool LaysPlayerColour(const Stage& stage) const;
   // A heading near `desired` that the body will accept (allowed ground ahead) and, unless
   // `throughObstacles`, that runs into nothing solid; zero when there is none.
   lb::Vec3 Steer(lb::Vec3 at, lb::Vec3 desired, bool throughObstacles);

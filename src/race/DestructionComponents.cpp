@@ -14,7 +14,8 @@ void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
       .Field("offset", &StageCanonballSpawner::offset)
       .Field("spacing", &StageCanonballSpawner::spacing, {0, 100})
       .Field("canonBallRespawnTime", &StageCanonballSpawner::canonBallRespawnTime)
-      .Field("canonBallSpawnSize", &StageCanonballSpawner::canonBallSpawnSize, {0, 32});
+      .Field("canonBallSpawnSize", &StageCanonballSpawner::canonBallSpawnSize, {0, 32})
+      .Field("colors", &StageCanonballSpawner::colors);
   registry.Register<Bomb>("Bomb");
   registry.Register<Destructible>("Destructible")
       .Field("amountCanonballsToDestroyThisObject", &Destructible::amountCanonballsToDestroyThisObject, {1, 1000});

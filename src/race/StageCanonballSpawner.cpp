@@ -114,6 +114,7 @@ void StageCanonballSpawner::BuildPools() {
                      prefab->path());
       continue;
     }
+    if (!colors.empty() && std::find(colors.begin(), colors.end(), *color) == colors.end()) continue;
     if (PoolOf(*color)) {
       lb::Log::Error("{}: collectable ball template '{}' repeats the colour {}; only the first one is spawned",
                      gameObject().name(), prefab->path(), ToString(*color));

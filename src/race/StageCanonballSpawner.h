@@ -17,7 +17,7 @@
 #include "race/GridSize.h"
 #include "race/Pool.h"
 
-// Lays collectable cannonballs of random colours on a grid, one per point, and puts a new ball
+// Lays collectable cannonballs of random colours (of every colour, or of the listed ones) on a grid, one per point, and puts a new ball
 // on a point some time after its ball was taken. One pool per colour template.
 class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler {
  public:
@@ -37,6 +37,7 @@ class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler 
   float spacing = 1.0f;               // world units between neighbouring points
   float canonBallRespawnTime = 1.0f;  // seconds of real time from a pick-up to the new ball
   GridSize canonBallSpawnSize{4, 4};  // points along world x (x) and world z (y)
+  std::vector<ColorObj> colors;       // the colours laid, e.g. a racer's own yard; empty: every colour
 
   using ColourPool = std::pair<ColorObj, std::unique_ptr<Pool>>;
 

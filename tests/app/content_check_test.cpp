@@ -46,9 +46,16 @@ class ContentCopy {
 };
 
 // The root object of a shipped level that holds the referee and the per-level singletons.
+// The level's own object, written out in the scene in place of the shared template it places.
 json& LevelObject(json& scene) {
-  for (json& object : scene["objects"])
-    if (object["name"] == "Level") return object;
+  for (json& object : scene["objects"]) {
+    if (object["name"] != "Level") continue;
+    if (object.contains("template")) {
+      std::ifstream in(fs::path(LB_SOURCE_DIR) / "assets" / "Resources" / (object["template"].get<std::string>() + ".json"));
+      object = json::parse(in);
+    }
+    return object;
+  }
   throw std::runtime_error("the level has no object named Level");
 }
 
@@ -211,26 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "behaviour \"NoSuchBehaviour\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ContentCheck, TheHeadlessFixtureIsOk) {
+TEST(ContentCheck, ShippedContentAndTheHeadlessFixtureAreOk) {
   ScratchFolder scratch("content-check");
-  const ProgramOutcome run = RunProgram(scratch, "--check --assets '" + AppFixture("headless").string() + "'");
-  EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, "content ok: 3 scenes\n");
-}
-
-// The shipped levels have no curbs yet; every other rule holds for them.
-TEST(ContentCheck, ShippedContentBreaksNoRuleButTheBounds) {
-  ScratchFolder scratch("content-check");
-  const ProgramOutcome run = RunProgram(scratch, "--check --assets '" + (fs::path(LB_SOURCE_DIR) / "assets").string() + "'");
-  if (run.code == 0) {
-    EXPECT_EQ(run.out, "content ok: 4 scenes\n");
-    return;
+  for (const auto& [root, scenes] : {std::pair{fs::path(LB_SOURCE_DIR) / "assets", 7}, {AppFixture("headless"), 3}}) {
+    const ProgramOutcome run = RunProgram(scratch, "--check --assets '" + root.string() + "'");
+    EXPECT_EQ(run.code, 0) << root << '\n' << run.out << run.err;
+    EXPECT_EQ(run.out, "content ok: " + std::to_string(scenes) + " scenes\n") << root;
   }
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_FALSE(lines.empty()) << run.err;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-    EXPECT_NE(lines[i].find("walkable edge"), std::string::npos) << lines[i];
-  EXPECT_EQ(lines.back(), std::to_string(lines.size() - 1) + " problem(s)");
 }
 
 }  // namespace

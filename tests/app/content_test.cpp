@@ -39,12 +39,11 @@ class GameContent : public lb::testing::EngineTest {
   std::filesystem::path dataFolder_;
 };
 
-// What --check reports: everything the game loads, from the build list on, reads clean. The
-// levels have no curbs yet, which is all the race check may find in them.
+// What --check reports: everything the game loads, from the build list on, reads clean, and every
+// level lets its racers race.
 TEST_F(GameContent, EverythingTheGameLoadsReadsClean) {
   const lb::Problems problems = CheckContent();
-  for (const std::string& line : problems.lines())
-    EXPECT_NE(line.find("walkable edge"), std::string::npos) << line;
+  for (const std::string& line : problems.lines()) ADD_FAILURE() << line;
   EXPECT_GE(lb::SceneManager::Current().sceneCountInBuildSettings(), 1);
   // Checked levels are unloaded again.
   EXPECT_EQ(world().FindObjectOfType<StageManager>(), nullptr);

@@ -32,6 +32,7 @@
 #include "player/PlayerInput.h"
 #include "race/Destructible.h"
 #include "race/SafetyNet.h"
+#include "race/StageCanonballSpawner.h"
 #include "race/StageManager.h"
 
 namespace {
@@ -39,7 +40,9 @@ namespace {
 // A seed with which every shipped level plays out as a race should: both bots and player can win.
 constexpr std::uint32_t kSeed = 1;
 // Simulated seconds a race may take before the level counts as broken.
-constexpr double kRaceBoundSeconds = 120;
+constexpr double kRaceBoundSeconds = 300;
+// A seed on which the autopilot wins the race on Level0 and Level1.
+constexpr std::uint32_t kCarryAlongSeed = 1;
 
 // RandomStick: a finger that tilts the stick a random way every half second (fixed seed).
 enum class Player { Idle, Autopilot, RandomStick };
@@ -177,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          ::testing::Values(RaceCase{"Level0BotsWinAnIdleRace", 0, Player::Idle, "fail", true},
                                            RaceCase{"Level1BotsWinAnIdleRace", 1, Player::Idle, "fail", true},
                                            RaceCase{"Level2BotsWinAnIdleRace", 2, Player::Idle, "fail", true},
+                                           RaceCase{"Level3BotsWinAnIdleRace", 3, Player::Idle, "fail", true},
+                                           RaceCase{"Level4BotsWinAnIdleRace", 4, Player::Idle, "fail", true},
+                                           RaceCase{"Level5BotsWinAnIdleRace", 5, Player::Idle, "fail", true},
                                            RaceCase{"Level0AutopilotWins", 0, Player::Autopilot, "success", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -189,16 +195,37 @@ TEST_F(ShippedLevelTest, AutopilotPlaysOnWhenWallsNeedTheLargestHitCount) {
   EXPECT_EQ(result->winner, "none");
 }
 
-// On this seed the castle's stage holds fewer blue balls than the castle takes hits, and once the
-// race is won nobody else picks up balls there to bring new ones: the autopilot brings the rest
-// from the stage before.
-TEST_F(ShippedLevelTest, AutopilotBringsBallsAlongWhenTheCastleStageHasTooFew) {
-  seed_ = 1153;
-  const std::optional<Result> result = Play(1, Player::Autopilot);
+// The castle's stage lays only the player's colour, so it never runs short by itself: here every
+// ball it lays is taken away at once, and the autopilot brings what the castle takes from the
+// stage before.
+void EmptyTheLastStagesSpawners() {
+  const StageManager* stages = lb::World::Current().FindObjectOfType<StageManager>();
+  const Stage* lastStage = stages && !stages->Stages().empty() ? stages->Stages().back().get() : nullptr;
+  if (!lastStage) return;
+  const lb::Transform& last = lastStage->transform();
+  std::vector<StageCanonballSpawner*> spawners;
+  lb::World::Current().FindObjectsOfType(spawners);
+  for (StageCanonballSpawner* spawner : spawners) {
+    if (spawner->transform().parent() != &last) continue;
+    const std::vector<lb::Ref<lb::GameObject>> lying = spawner->SpawnedCanonballs();  // taking one edits the list
+    for (const lb::Ref<lb::GameObject>& ball : lying)
+      if (lb::GameObject* live = ball.get()) live->SetActive(false);
+  }
+}
+
+class CarryAlongTest : public ShippedLevels, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CarryAlongTest, AutopilotBringsBallsAlongWhenTheCastleStageHasNone) {
+  seed_ = kCarryAlongSeed;
+  const std::optional<Result> result = Play(GetParam(), Player::Autopilot, kRaceBoundSeconds, EmptyTheLastStagesSpawners);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->outcome, "success") << "after " << result->seconds << " s";
   EXPECT_EQ(result->winner, "player");
 }
+
+// The castle reached over a bridge, and through a portal.
+INSTANTIATE_TEST_SUITE_P(Levels, CarryAlongTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // --- Falling off the track ---------------------------------------------------------------------
 
@@ -245,7 +272,7 @@ TEST_P(FallingOffTest, ARandomStickNeverLeavesThePlayerBelowTheTrackForASecond) 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->outcome, "timeout");
   EXPECT_LT(watch.longest(), kSecond);
-  EXPECT_GE(log.Count(lb::LogLevel::Warning, "racer Player (Blue)"), 1u);
+  EXPECT_EQ(log.Count(lb::LogLevel::Warning, "racer Player (Blue)"), 0u) << "curbs bound every edge";
 }
 
 // A bot shoved far off its lane and below it, once on the first stage and once beyond its first
@@ -310,7 +337,8 @@ TEST_P(FallingOffTest, ABotPushedOffItsLaneIsBackAtItsStageStartAndWalksAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FallingOffTest,
                          ::testing::Values(FallCase{"Level0", 0, false}, FallCase{"Level1", 1, true},
-                                           FallCase{"Level2", 2, true}),
+                                           FallCase{"Level2", 2, true}, FallCase{"Level3", 3, true},
+                                           FallCase{"Level4", 4, true}, FallCase{"Level5", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

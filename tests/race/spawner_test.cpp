@@ -7,6 +7,7 @@
 
 #include "DebugShapes.h"
 #include "DestructionTest.h"
+#include "SceneText.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "race/CollectableBomb.h"
@@ -173,6 +174,65 @@ TEST_F(SpawnerTest, ColoursComeFromTheSeededGeneratorInPoolOrder) {
   std::vector<ColorObj> colours;
   for (const auto& ball : spawner.SpawnedCanonballs()) colours.push_back(ColourOf(*ball));
   EXPECT_EQ(colours, expected);
+}
+
+struct ColoursCase {
+  const char* name;
+  const char* colors;                // the field as written in a scene
+  std::vector<ColorObj> pools;       // the pools made, in template load order
+};
+
+// A yard of one racer's colour: only the listed colours are laid, at first and after pick-ups,
+// and the draw among them still goes in pool order.
+TEST_F(SpawnerTest, ListedColoursAreTheOnlyOnesLaid) {
+  const ColoursCase cases[] = {
+      {"every colour", "[]", {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple}},
+      {"one colour", R"(["Pink"])", {ColorObj::Pink}},
+      {"two, listed out of order", R"(["Purple", "Green"])", {ColorObj::Green, ColorObj::Purple}},
+      {"a colour without balls", R"(["None", "Blue"])", {ColorObj::Blue}},
+  };
+  for (const ColoursCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Restart();
+    const std::string scene = R"({"objects": [{"name": "Yard", "components": [{"type": "StageCanonballSpawner",
+        "canonBallSpawnSize": [3, 4], "canonBallRespawnTime": 0.1, "colors": )" +
+                              std::string(row.colors) + "}]}]}";
+    auto roots = lb::testing::LoadSceneText(scene);
+    ASSERT_TRUE(roots) << roots.error();
+    auto& spawner = *(*roots)[0]->GetComponent<StageCanonballSpawner>();
+    std::vector<ColorObj> pools;
+    for (const auto& entry : spawner.CanonBallPools()) pools.push_back(entry.first);
+    EXPECT_EQ(pools, row.pools);
+
+    constexpr std::uint32_t kSeed = 77;
+    lb::Random::InitState(kSeed);
+    std::vector<ColorObj> expected;
+    for (int k = 0; k < 12; ++k)
+      expected.push_back(row.pools[std::size_t(lb::Random::Range(0, static_cast<int>(row.pools.size())))]);
+    lb::Random::InitState(kSeed);
+    StepFrames(1);
+    std::vector<ColorObj> laid;
+    for (const auto& ball : spawner.SpawnedCanonballs()) laid.push_back(ColourOf(*ball));
+    EXPECT_EQ(laid, expected);
+
+    // Taken balls come back in the listed colours too.
+    for (int round = 0; round < 3; ++round) {
+      spawner.SpawnedCanonballs().front()->SetActive(false);
+      ASSERT_TRUE(StepUntilRespawned(spawner, 1.0));
+      StepSeconds(0.2);
+    }
+    for (const auto& ball : spawner.SpawnedCanonballs())
+      EXPECT_NE(std::find(row.pools.begin(), row.pools.end(), ColourOf(*ball)), row.pools.end());
+    EXPECT_EQ(spawner.SpawnedCanonballs().size(), 12u);
+  }
+}
+
+TEST_F(SpawnerTest, AColourThatIsNoColourIsAProblemOfTheFile) {
+  auto roots = lb::testing::LoadSceneText(
+      R"({"objects": [{"name": "Yard", "components": [{"type": "StageCanonballSpawner", "colors": ["Bleu"]}]}]})");
+  ASSERT_FALSE(roots);
+  EXPECT_NE(roots.error().find(R"(object "Yard": StageCanonballSpawner.colors[0]: )"), std::string::npos)
+      << roots.error();
 }
 
 TEST_F(SpawnerTest, RespawnsATakenBallAfterItsTimeInRealTimePoppingInFromZero) {

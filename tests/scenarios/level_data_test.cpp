@@ -64,8 +64,23 @@ class EditedLevel {
 
     std::ifstream in(source / "assets" / "scenes" / (level + ".json"));
     json scene = json::parse(in);
-    if (json* object = FindObjectWith(scene["objects"], componentType, "", objectPath_))
+    if (json* object = FindObjectWith(scene["objects"], componentType, "", objectPath_)) {
       (*ComponentOf(*object, componentType))[field] = std::move(value);
+    } else {
+      // Held by a placed template: the field goes in as an override of that copy.
+      for (json& placed : scene["objects"]) {
+        if (!placed.contains("template")) continue;
+        std::ifstream file(source / "assets" / "Resources" / (placed["template"].get<std::string>() + ".json"));
+        json prefab = json::array({json::parse(file)});
+        std::string inner;
+        if (!FindObjectWith(prefab, componentType, "", inner)) continue;
+        const auto slash = inner.find('/');
+        const std::string within = slash == std::string::npos ? "" : inner.substr(slash + 1);
+        placed["overrides"][within][componentType][field] = std::move(value);
+        objectPath_ = placed.value("name", "") + (within.empty() ? "" : "/" + within);
+        break;
+      }
+    }
     std::ofstream(root_ / "scenes" / (level + ".json")) << scene.dump(2) << '\n';
 
     std::ifstream gameBuild(source / "assets" / "build.json");
@@ -154,6 +169,12 @@ TEST(ShippedLevels, StartTheirEndViewsHidden) {
   for (const std::string scenePath : build["scenes"]) {
     std::ifstream in(SourceTree() / "assets" / scenePath);
     json scene = json::parse(in);
+    // Views placed from a template are read from it.
+    for (json& object : scene["objects"])
+      if (object.contains("template")) {
+        std::ifstream placed(SourceTree() / "assets" / "Resources" / (object["template"].get<std::string>() + ".json"));
+        object = json::parse(placed);
+      }
     for (const char* viewType : {"LumSuccessLevelView", "LumFailLevelView"}) {
       std::string path;
       json* view = FindObjectWith(scene["objects"], viewType, "", path);

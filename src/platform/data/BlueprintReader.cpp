@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -340,6 +341,15 @@ Problems WithoutRepeats(const Problems& problems) {
 
 }  // namespace
 
+namespace {
+
+// A whole number written as 1 or 1.0, like every integer field.
+bool IsReadableFormat(const Json& format) {
+  return format.is_number() && format.get<double>() == static_cast<double>(kSceneFormat);
+}
+
+}  // namespace
+
 Result<SceneBlueprint> ReadSceneDocument(const Json& document, const std::string& fileName,
                                          const ContentContext& content) {
   FileReader reader(content, fileName, true);
@@ -347,7 +357,15 @@ Result<SceneBlueprint> ReadSceneDocument(const Json& document, const std::string
   if (!document.is_object()) {
     return Problems(fileName + ": expected {\"objects\": [...]}, got " + DescribeJson(document));
   }
+  if (const auto format = document.find("format"); format != document.end() && !IsReadableFormat(*format)) {
+    // Nothing else is read: a newer layout would only give misleading problems.
+    if (format->is_structured())
+      return Problems(fileName + ": format: expected " + std::to_string(kSceneFormat) + ", got " + DescribeJson(*format));
+    return Problems(fileName + ": format " + DescribeJson(*format) + " is not one this build reads (it reads format " +
+                    std::to_string(kSceneFormat) + ")");
+  }
   for (const auto& [key, value] : document.items()) {
+    if (key == "format") continue;
     if (key != "objects") {
       reader.problems().Add(fileName + ": unknown key \"" + key + "\"");
       continue;

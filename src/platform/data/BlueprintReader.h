@@ -2,7 +2,7 @@
 
 // Scene files and templates.
 //
-// A scene file is `{"objects": [<object>, ...]}`; a template file is one <object>, whose name
+// A scene file is `{"format": 1, "objects": [<object>, ...]}` ("format" left out is 1); a template file is one <object>, whose name
 // defaults to the file's name. An object:
 //   {"name": "Cannon", "active": true, "layer": "Ground" | 5,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
@@ -37,6 +37,9 @@
 #include "platform/data/Problems.h"
 
 namespace lb {
+
+// The one scene format this build reads.
+inline constexpr int kSceneFormat = 1;
 
 // Reading validates everything that can be checked before building: a blueprint that reads
 // without problems builds without problems. Every problem of the file is collected.

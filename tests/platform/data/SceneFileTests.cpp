@@ -90,6 +90,46 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(Level0.json: object "Cannon": Probe.target: no object "Barrel")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FormatCase {
+  const char* name;
+  const char* format;  // the value written for "format", or null to leave the key out
+  const char* problem;  // the whole error, or null when the file loads
+};
+void PrintTo(const FormatCase& row, std::ostream* os) { *os << row.name; }
+
+class SceneFormat : public ContentTest, public ::testing::WithParamInterface<FormatCase> {};
+
+// A file of another format fails whole, with one line and nothing else of it read or built.
+TEST_P(SceneFormat, OnlyFormatOneIsRead) {
+  const FormatCase& row = GetParam();
+  const std::string key = row.format ? std::string(R"("format": )") + row.format + ", " : std::string();
+  // The unknown type would be a second problem if the objects were read past a bad format.
+  const std::string objects = row.problem ? R"([{"name": "A", "components": [{"type": "Nope"}]}])" : R"([{"name": "A"}])";
+  auto loaded = LoadText("{" + key + R"("objects": )" + objects + "}", "scenes/Level9.json");
+  if (!row.problem) {
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_NE(At("A"), nullptr);
+    return;
+  }
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error(), row.problem);
+  EXPECT_EQ(world().activeScene().rootCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SceneFormat,
+    ::testing::Values(
+        FormatCase{"Absent", nullptr, nullptr}, FormatCase{"One", "1", nullptr}, FormatCase{"OnePointZero", "1.0", nullptr},
+        FormatCase{"Two", "2", "scenes/Level9.json: format 2 is not one this build reads (it reads format 1)"},
+        FormatCase{"Text", R"("1")",
+                   R"(scenes/Level9.json: format "1" is not one this build reads (it reads format 1))"},
+        FormatCase{"Negative", "-1", "scenes/Level9.json: format -1 is not one this build reads (it reads format 1)"},
+        FormatCase{"Fraction", "1.5", "scenes/Level9.json: format 1.5 is not one this build reads (it reads format 1)"},
+        FormatCase{"Null", "null", "scenes/Level9.json: format null is not one this build reads (it reads format 1)"},
+        FormatCase{"List", "[1]",
+                   "scenes/Level9.json: format: expected 1, got an array"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 std::string Repeated(std::string_view piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += piece;
