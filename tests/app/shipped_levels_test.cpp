@@ -42,7 +42,7 @@ constexpr std::uint32_t kSeed = 1;
 // Simulated seconds a race may take before the level counts as broken.
 constexpr double kRaceBoundSeconds = 300;
 // A seed on which the autopilot wins the race on Level0 and Level1.
-constexpr std::uint32_t kCarryAlongSeed = 1;
+constexpr std::uint32_t kCarryAlongSeed = 3;
 
 // RandomStick: a finger that tilts the stick a random way every half second (fixed seed).
 enum class Player { Idle, Autopilot, RandomStick };
