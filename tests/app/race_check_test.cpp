@@ -265,6 +265,10 @@ TEST(RaceCheck, AcceptsLevelsThatCanBePlayed) {
          l.DropComponent("Stage0/BlueBridge", "ColorType");
          l.StageData("Stage0")["passes"] = json::array({{{"ref", "Stage0/BlueBridge"}}});
        }},
+      {"a block standing on open ground: the mesh keeps clear of it, and no one can fall there",
+       [](RaceLevel& l) { l.Add("Stage1", Box("Block", {6, 0.5, -2}, {1.5, 1, 1.5})); }},
+      {"a curb ending where the ground goes on",
+       [](RaceLevel& l) { l.Add("Stage1", Box("Divider", {-3, 0.25, -4}, {0.2, 0.5, 4})); }},
       {"a castle with the player's cannon on the last stage",
        [](RaceLevel& l) {
          l.Remove("Stage1", "Finish");
