@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     case 1:
       std::printf("result: success level=1 shown=1 time=30.00 winner=player\n");
       std::fflush(stdout);
+      // The default action, past any handler a sanitizer installs: the process dies of the signal.
+      std::signal(SIGSEGV, SIG_DFL);
       std::raise(SIGSEGV);
       return 0;
     case 2:

@@ -183,8 +183,7 @@ TEST(BalanceRunner, EveryRunEndsWithItsRecordInPlanOrderWhateverTheChildDoes) {
         EXPECT_EQ(record.firstPass, (std::map<std::string, double>{{"Blue", 10.5 + plan[i].seed}}));
         break;
       case 1:
-        // A sanitizer build turns the fault into an abort.
-        EXPECT_EQ(record.problem.rfind("killed by signal ", 0), 0u) << record.problem;
+        EXPECT_EQ(record.problem.rfind("killed by signal 11", 0), 0u) << record.problem;
         break;
       case 2:
         EXPECT_EQ(record.problem, "killed after 3 s of real time (thinking)");
