@@ -24,10 +24,12 @@ void FreshWorld() {
   KelSingletons::ResetAllForTests();
   RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(bench::ShippedAssets());
+  lb::World::Current().Service<lb::NavigationService>().set_mesh_cache(true);
 }
 
 // One shipped level loaded at once into a fresh world, as a finished background load completes
-// it: the scene file read and parsed, its objects created and woken, its navigation mesh baked.
+// it: the scene file read and parsed, its objects created and woken, its navigation mesh read
+// from the level's cache file (baked when that is stale, see docs/level-format.md).
 // Making the fresh world and unloading the level are not timed. For the instruction count of
 // the load alone:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='lb::SceneManager::LoadScene*'

@@ -21,6 +21,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/resources/Resources.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
   lb::World& world = lb::World::Current();
   RegisterGameComponents(lb::ComponentRegistry::Current());
   if (!assets.empty()) lb::Resources::Current().SetContentRoot(std::filesystem::path(assets));
+  // Levels read their baked navigation mesh from the content, and store it when it is stale.
+  world.Service<lb::NavigationService>().set_mesh_cache(true);
 
   // A level that is not there would leave the window on the empty start scene.
   if (!check && start.level) {

@@ -15,6 +15,7 @@
 #include "level/LumLevelInfoService.h"
 #include "level/LumLevelLoadService.h"
 #include "level/LumUserInfoService.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 #include "race/StageManager.h"
@@ -47,6 +48,18 @@ TEST_F(GameContent, EverythingTheGameLoadsReadsClean) {
   EXPECT_GE(lb::SceneManager::Current().sceneCountInBuildSettings(), 1);
   // Checked levels are unloaded again.
   EXPECT_EQ(world().FindObjectOfType<StageManager>(), nullptr);
+}
+
+// Each level's stored navigation mesh is what baking it now gives; when not, a level designer
+// regenerates them as docs/level-format.md tells.
+TEST_F(GameContent, EveryLevelShipsTheNavigationMeshItsBakeMakes) {
+  lb::NavigationService& navigation = world().Service<lb::NavigationService>();
+  for (int level = 1; level < lb::SceneManager::Current().sceneCountInBuildSettings(); ++level) {
+    auto loaded = lb::SceneManager::Current().LoadScene(level);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(navigation.StoredMeshProblem(), "")
+        << "regenerate the shipped navigation meshes: lanebreaker --check --assets assets";
+  }
 }
 
 TEST_F(GameContent, StartSceneHoldsTheLevelFlowOnOneObjectAndTheCrossLevelServices) {

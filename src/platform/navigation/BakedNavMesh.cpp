@@ -9,23 +9,22 @@ dtQueryFilter AreaFilter(int areaMask) {
   return filter;
 }
 
-std::unique_ptr<BakedNavMesh> BakedNavMesh::FromTileData(unsigned char* data, int size,
-                                                         const NavMeshBuildSettings& settings,
-                                                         int polygonCount, std::string& error) {
+std::unique_ptr<BakedNavMesh> BakedNavMesh::FromTileData(NavMeshTileData tile, const NavMeshBuildSettings& settings,
+                                                         std::string& error) {
   std::unique_ptr<BakedNavMesh> baked(new BakedNavMesh());
   baked->settings_ = settings;
-  baked->polygonCount_ = polygonCount;
   baked->mesh_.reset(dtAllocNavMesh());
   if (!baked->mesh_) {
-    dtFree(data);
     error = "out of memory for the navigation mesh";
     return nullptr;
   }
-  // With DT_TILE_FREE_DATA the mesh owns the data from here on, even when init fails.
-  if (dtStatusFailed(baked->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+  // Detour takes the data (DT_TILE_FREE_DATA) only when it adds the tile; a refusal leaves it here.
+  if (dtStatusFailed(baked->mesh_->init(tile.data(), tile.size(), DT_TILE_FREE_DATA))) {
     error = "the navigation mesh data was refused";
     return nullptr;
   }
+  tile.release();
+  baked->polygonCount_ = static_cast<const dtNavMesh&>(*baked->mesh_).getTile(0)->header->polyCount;
   baked->query_.reset(dtAllocNavMeshQuery());
   if (!baked->query_ || dtStatusFailed(baked->query_->init(baked->mesh_.get(), kMaxQueryNodes))) {
     error = "out of memory for the navigation query";

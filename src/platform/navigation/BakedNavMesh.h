@@ -12,6 +12,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshPath.h"
+#include "platform/navigation/NavMeshTileData.h"
 
 namespace lb {
 
@@ -35,10 +36,9 @@ class BakedNavMesh {
   static constexpr int kMaxPathPolys = 1024;
   static constexpr int kMaxQueryNodes = 4096;
 
-  // Takes the tile data made by dtCreateNavMeshData; null, with the reason, if Detour refuses it.
-  static std::unique_ptr<BakedNavMesh> FromTileData(unsigned char* data, int size,
-                                                    const NavMeshBuildSettings& settings,
-                                                    int polygonCount, std::string& error);
+  // Searchable tile data, baked or read back; null, with the reason, if Detour refuses it.
+  static std::unique_ptr<BakedNavMesh> FromTileData(NavMeshTileData tile, const NavMeshBuildSettings& settings,
+                                                    std::string& error);
 
   const NavMeshBuildSettings& settings() const { return settings_; }
   int polygonCount() const { return polygonCount_; }

@@ -177,11 +177,11 @@ std::vector<float> FootprintHull(const std::array<Vec3, 8>& corners) {
 
 }  // namespace
 
-std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
-                                          const NavMeshBuildSettings& settings, std::string& error) {
+NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
+                                std::string& error) {
   if (Problems bad = settings.Validate("navigation settings"); !bad.empty()) {
     error = bad.ToString();
-    return nullptr;
+    return {};
   }
 
   TriangleSoup soup(settings.agentSlope);
@@ -199,7 +199,7 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   }
   if (!hasGround) {
     error = "no ground geometry to bake";
-    return nullptr;
+    return {};
   }
 
   rcConfig cfg{};
@@ -228,7 +228,7 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   if (!(columns <= static_cast<double>(kMaxCells))) {
     error = fmt::format("the level is too large for a cell size of {} m ({} cells); raise navigation.cellSize",
                         cfg.cs, columns);
-    return nullptr;
+    return {};
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   cfg.width = std::max(cfg.width, 1);
@@ -238,11 +238,11 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = "out of memory for the voxel grid";
-    return nullptr;
+    return {};
   }
   if (!rcRasterizeTriangles(&ctx, soup.verts(), soup.areas(), soup.triangleCount(), *solid, cfg.walkableClimb)) {
     error = "could not voxelise the level";
-    return nullptr;
+    return {};
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -251,7 +251,7 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> open(rcAllocCompactHeightfield());
   if (!open || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *open)) {
     error = "out of memory for the walkable voxels";
-    return nullptr;
+    return {};
   }
   solid.reset();
 
@@ -273,32 +273,32 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open) || !rcBuildDistanceField(&ctx, *open) ||
       !rcBuildRegions(&ctx, *open, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = "could not split the walkable area into regions";
-    return nullptr;
+    return {};
   }
 
   std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     error = "could not trace the walkable outlines";
-    return nullptr;
+    return {};
   }
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
     error = "could not build the walkable polygons";
-    return nullptr;
+    return {};
   }
   if (polys->npolys == 0) {
     error = "nothing walkable: no ground wide enough for the agent radius and clear enough for its height";
-    return nullptr;
+    return {};
   }
   if (polys->nverts >= 0xffff) {
     error = "the navigation mesh has too many vertices; raise navigation.cellSize";
-    return nullptr;
+    return {};
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
     error = "could not build the height detail of the polygons";
-    return nullptr;
+    return {};
   }
   const float halfCell = 0.5f * cfg.ch;
   for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= halfCell;
@@ -335,9 +335,16 @@ std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
     error = "could not pack the navigation mesh";
-    return nullptr;
+    return {};
   }
-  return BakedNavMesh::FromTileData(data, size, settings, polys->npolys, error);
+  return NavMeshTileData(data, size);
+}
+
+std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
+                                          const NavMeshBuildSettings& settings, std::string& error) {
+  NavMeshTileData tile = BakeNavMeshTile(source, settings, error);
+  if (tile.empty()) return nullptr;
+  return BakedNavMesh::FromTileData(std::move(tile), settings, error);
 }
 
 }  // namespace lb

@@ -9,9 +9,11 @@
 #include "platform/navigation/NavAgentMotion.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBaker.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshColliderSource.h"
 #include "platform/navigation/NavQueryScratch.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
 namespace lb {
@@ -40,8 +42,14 @@ int NavigationService::polygonCount() const { return mesh_ ? mesh_->polygonCount
 bool NavigationService::Bake(const NavMeshBuildSource& source) {
   std::string error;
   mesh_.reset();
-  if (!source.empty()) mesh_ = BakeNavMesh(source, settings_, error);
-  if (!mesh_ && !source.empty()) Log::Error("navigation: the bake failed: {}", error);
+  std::unique_ptr<BakedNavMesh> mesh;
+  if (!source.empty()) mesh = BakeNavMesh(source, settings_, error);
+  if (!mesh && !source.empty()) Log::Error("navigation: the bake failed: {}", error);
+  return Replace(std::move(mesh));
+}
+
+bool NavigationService::Replace(std::unique_ptr<BakedNavMesh> mesh) {
+  mesh_ = std::move(mesh);
   for (NavMeshAgent* agent : agents_) {
     PlaceAgent(*agent, true);
     if (mesh_ && !agent->motion_->placed())
@@ -64,11 +72,67 @@ void NavigationService::ReadSettingsFromBuildFile() {
   settings_ = *read;
 }
 
-bool NavigationService::BakeLoadedScenes() {
+std::filesystem::path NavigationService::GatherLoadedScenes(NavMeshBuildSource& source) {
   if (!settingsChosen_) ReadSettingsFromBuildFile();
-  NavMeshBuildSource source;
   GatherNavMeshSource(world_, source);
-  return Bake(source);
+  const Scene& active = world_.activeScene();
+  if (source.empty() || active.path().empty()) return {};
+  return NavMeshCachePath(Resources::Current().contentRoot(), active.path());
+}
+
+bool NavigationService::BakeLoadedScenes() {
+  NavMeshBuildSource source;
+  const std::filesystem::path file = GatherLoadedScenes(source);
+  if (!meshCache_ || file.empty()) return Bake(source);
+  mesh_.reset();
+  std::string error;
+  std::unique_ptr<BakedNavMesh> mesh = BakeThroughCache(source, file, error);
+  if (!mesh) Log::Error("navigation: the bake failed: {}", error);
+  return Replace(std::move(mesh));
+}
+
+std::string NavigationService::StoredMeshProblem() {
+  NavMeshBuildSource source;
+  const std::filesystem::path file = GatherLoadedScenes(source);
+  if (file.empty()) return {};
+  const NavMeshCacheRead stored = ReadNavMeshCache(file, NavMeshBakeKey(source, settings_));
+  switch (stored.status) {
+    case NavMeshCacheStatus::Missing:
+      return file.string() + " is missing";
+    case NavMeshCacheStatus::Stale:
+      return file.string() + " is stale: " + stored.reason;
+    case NavMeshCacheStatus::Damaged:
+      return file.string() + " is damaged: " + stored.reason;
+    case NavMeshCacheStatus::Loaded:
+      break;
+  }
+  std::string error;
+  const NavMeshTileData baked = BakeNavMeshTile(source, settings_, error);
+  if (baked.empty()) return "navigation: the bake failed: " + error;
+  if (!std::ranges::equal(baked.bytes(), stored.tile.bytes()))
+    return file.string() + " differs from a fresh bake of the same input: the baker changed without a new cache format";
+  return {};
+}
+
+std::unique_ptr<BakedNavMesh> NavigationService::BakeThroughCache(const NavMeshBuildSource& source,
+                                                                  const std::filesystem::path& file,
+                                                                  std::string& error) {
+  const std::uint64_t key = NavMeshBakeKey(source, settings_);
+  NavMeshCacheRead stored = ReadNavMeshCache(file, key);
+  if (stored.status == NavMeshCacheStatus::Loaded) {
+    if (auto mesh = BakedNavMesh::FromTileData(std::move(stored.tile), settings_, error)) return mesh;
+    stored.reason = error;
+    stored.status = NavMeshCacheStatus::Damaged;
+  }
+  if (stored.status == NavMeshCacheStatus::Damaged)
+    Log::Warning("navigation: {}: {}; baking the mesh again", file.string(), stored.reason);
+  NavMeshTileData tile = BakeNavMeshTile(source, settings_, error);
+  if (tile.empty()) return nullptr;
+  if (std::string why; !WriteNavMeshCache(file, key, tile, why))
+    Log::Warning("navigation: the baked mesh is not stored ({}); the level goes on with it in memory", why);
+  else
+    Log::Info("navigation: baked the mesh and stored it in {}", file.string());
+  return BakedNavMesh::FromTileData(std::move(tile), settings_, error);
 }
 
 void NavigationService::Clear() { Bake(NavMeshBuildSource{}); }

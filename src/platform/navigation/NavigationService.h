@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lifecycle/World.h"
@@ -35,7 +37,14 @@ class NavigationService final : public WorldService {
   // (a stale one would send agents over the old level) and the reason is logged.
   bool Bake(const NavMeshBuildSource& source);
   // Bakes from the static colliders of every loaded scene (see NavMeshColliderSource.h).
+  // With the mesh cache on, the mesh of the active scene comes from its .navmesh file when
+  // that was baked from the same input, and a fresh bake is stored there.
   bool BakeLoadedScenes();
+  // Off until set: tests and tools that bake their own scenes leave no files behind.
+  void set_mesh_cache(bool enabled) { meshCache_ = enabled; }
+  // Whether the active scene's cache file holds exactly the mesh a bake of the loaded scenes
+  // makes: empty when it does (or there is nothing to bake), else what is wrong, by file.
+  std::string StoredMeshProblem();
   void Clear();
 
   bool hasNavMesh() const { return mesh_ != nullptr; }
@@ -57,11 +66,18 @@ class NavigationService final : public WorldService {
   void KeepAgentsApart();
   void WriteTransform(NavMeshAgent& agent, float deltaTime);
   void ReadSettingsFromBuildFile();
+  bool Replace(std::unique_ptr<BakedNavMesh> mesh);
+  // The bake input of every loaded scene and the cache file of the active one (empty if none).
+  std::filesystem::path GatherLoadedScenes(NavMeshBuildSource& source);
+  // The mesh for source, from the cache file when it is current, else baked and stored there.
+  std::unique_ptr<BakedNavMesh> BakeThroughCache(const NavMeshBuildSource& source, const std::filesystem::path& file,
+                                                 std::string& error);
 
   World& world_;
   World::HookId walkHook_ = 0;
   NavMeshBuildSettings settings_;
   bool settingsChosen_ = false;
+  bool meshCache_ = false;
   std::unique_ptr<BakedNavMesh> mesh_;
   std::unique_ptr<NavQueryScratch> scratch_;
   std::vector<NavMeshAgent*> agents_;  // enabled agents; each leaves in its disable handler
