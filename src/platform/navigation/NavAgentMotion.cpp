@@ -28,6 +28,7 @@ bool NavAgentMotion::Place(const BakedNavMesh& mesh, Vec3 position, NavQueryScra
   ToDetour(nearest, p);
   corridor_.reset(ref, p);
   placed_ = true;
+  measured_ = false;
   return true;
 }
 
@@ -50,6 +51,7 @@ bool NavAgentMotion::Plan(const BakedNavMesh& mesh, Vec3 target, NavQueryScratch
   float end[3];
   ToDetour(reached, end);
   corridor_.setCorridor(end, scratch.path, count);
+  measured_ = false;
   hasPath_ = true;
   status_ = status;
   destination_ = goal;
@@ -63,6 +65,7 @@ void NavAgentMotion::ClearPath() {
   hasPath_ = false;
   status_ = NavMeshPathStatus::PathInvalid;
   remaining_ = 0.0f;
+  measured_ = false;
 }
 
 int NavAgentMotion::FindCorners(const BakedNavMesh& mesh, NavQueryScratch& scratch) {
@@ -86,7 +89,9 @@ float NavAgentMotion::PathLength(int cornerCount, const NavQueryScratch& scratch
 }
 
 void NavAgentMotion::Measure(const BakedNavMesh& mesh, NavQueryScratch& scratch) {
+  if (measured_) return;
   remaining_ = hasPath_ && placed_ ? PathLength(FindCorners(mesh, scratch), scratch) : 0.0f;
+  measured_ = true;
 }
 
 void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, float deltaTime,
@@ -99,6 +104,7 @@ void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, 
   if (hasPath_) {
     corners = FindCorners(mesh, scratch);
     remaining_ = PathLength(corners, scratch);
+    measured_ = true;
     if (!tuning.isStopped && corners > 0 && remaining_ > tuning.stoppingDistance) {
       float speed = std::max(0.0f, tuning.speed);
       if (tuning.autoBraking) {
@@ -130,6 +136,7 @@ void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, 
   float p[3];
   ToDetour(to, p);
   corridor_.movePosition(p, &mesh.query(), &scratch.allAreas);
+  measured_ = false;
   if (reachesEnd) velocity_ = Vec3::zero;
 }
 
@@ -138,6 +145,7 @@ void NavAgentMotion::Shove(const BakedNavMesh& mesh, Vec3 offset, NavQueryScratc
   float p[3];
   ToDetour(position() + offset, p);
   corridor_.movePosition(p, &mesh.query(), &scratch.allAreas);
+  measured_ = false;
 }
 
 }  // namespace lb

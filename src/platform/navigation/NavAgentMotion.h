@@ -60,6 +60,8 @@ class NavAgentMotion {
   Vec3 velocity_;
   Vec3 desiredVelocity_;
   float remaining_ = 0.0f;
+  // remaining_ was measured on the corridor as it is: a walk that did not move needs no second look.
+  bool measured_ = false;
 };
 
 // Half size of the box searched for the mesh point nearest to an agent or its destination.

@@ -7,6 +7,7 @@
 #include "platform/math/Quat.h"
 #include "platform/navigation/BakedNavMesh.h"
 #include "platform/navigation/NavAgentMotion.h"
+#include "platform/navigation/NavAgentNeighbours.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBaker.h"
 #include "platform/navigation/NavMeshCache.h"
@@ -23,11 +24,17 @@ namespace {
 constexpr float kMovedSqr = 1e-6f;  // m²
 // Slower than this, an agent keeps its facing.
 constexpr float kTurnMinSpeedSqr = 1e-4f;  // (m/s)²
+// The widest search for neighbours, in cells of twice the largest agent radius.
+constexpr float kMostNeighbourCells = 8.0f;
+// Up to this many agents, looking at every pair costs less than filing them in a grid.
+constexpr std::size_t kEveryPairUpTo = 16;
 }  // namespace
 
 NavigationService::NavigationService(World& world)
-    : world_(world), scratch_(std::make_unique<NavQueryScratch>()) {
+    : world_(world), scratch_(std::make_unique<NavQueryScratch>()),
+      neighbours_(std::make_unique<NavAgentNeighbours>()) {
   agents_.reserve(32);
+  filed_.reserve(32);
   walkHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kNavigation,
                              [this] { UpdateAgents(world_.time().deltaTime()); });
 }
@@ -179,23 +186,66 @@ void NavigationService::UpdateAgents(float deltaTime) {
   }
 }
 
+// Pairs are taken in the order of the agents, each shove moving the pair at once, as when every
+// pair is looked at; only pairs too far apart to touch are left out. A pair can touch while its
+// second agent stands within reach of the first, and each agent lies within the farthest
+// anyone has been shoved of where it was filed, so the search reaches that much farther.
 void NavigationService::KeepAgentsApart() {
+  if (agents_.size() < 2) return;
+  float largest = 0.0f;
+  for (NavMeshAgent* agent : agents_)
+    if (agent->motion_->placed()) largest = std::max(largest, agent->radius);
+  const float reach = 2.0f * largest;
+  if (!(reach > 0.0f)) return;  // agents without size never overlap
+  // Rounding of the distances is far below this.
+  const float slack = 1e-3f * (1.0f + reach);
+  bool gridded = agents_.size() > kEveryPairUpTo;
+  if (gridded) {
+    filed_.clear();
+    for (NavMeshAgent* agent : agents_) filed_.push_back(agent->motion_->position());
+    gridded = neighbours_->Build(filed_, reach);
+  }
+  float drift = 0.0f;  // the farthest any agent has been shoved from where it was filed
+
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (!a.motion_->placed()) continue;
-    for (std::size_t k = i + 1; k < agents_.size(); ++k) {
-      NavMeshAgent& b = *agents_[k];
-      if (!b.motion_->placed()) continue;
-      Vec3 apart = b.motion_->position() - a.motion_->position();
-      if (std::abs(apart.y) >= std::max(a.height, b.height)) continue;
-      apart.y = 0.0f;
-      const float distance = apart.magnitude();
-      const float overlap = std::max(0.0f, a.radius) + std::max(0.0f, b.radius) - distance;
-      if (overlap <= 0.0f) continue;
-      // Agents on the very same spot part along x, the earlier one to the left.
-      const Vec3 direction = distance > 1e-4f ? apart / distance : Vec3::right;
-      a.motion_->Shove(*mesh_, direction * (-0.5f * overlap), *scratch_);
-      b.motion_->Shove(*mesh_, direction * (0.5f * overlap), *scratch_);
+    std::size_t after = i;  // pairs (i, k) with k up to here are done
+    for (bool searchAgain = true; searchAgain;) {
+      searchAgain = false;
+      const float within = reach + drift + slack;
+      // A search wider than a few cells costs more than looking at everyone.
+      gridded = gridded && within <= kMostNeighbourCells * reach;
+      std::span<const unsigned short> near = gridded ? neighbours_->Near(a.motion_->position(), within)
+                                                     : std::span<const unsigned short>();
+      auto next = near.begin();
+      for (std::size_t k = after + 1; k < agents_.size(); ++k) {
+        if (gridded) {
+          while (next != near.end() && *next < k) ++next;
+          if (next == near.end()) break;
+          k = *next;
+        }
+        after = k;
+        NavMeshAgent& b = *agents_[k];
+        if (!b.motion_->placed()) continue;
+        Vec3 apart = b.motion_->position() - a.motion_->position();
+        if (std::abs(apart.y) >= std::max(a.height, b.height)) continue;
+        apart.y = 0.0f;
+        const float distance = apart.magnitude();
+        const float overlap = std::max(0.0f, a.radius) + std::max(0.0f, b.radius) - distance;
+        if (overlap <= 0.0f) continue;
+        // Agents on the very same spot part along x, the earlier one to the left.
+        const Vec3 direction = distance > 1e-4f ? apart / distance : Vec3::right;
+        a.motion_->Shove(*mesh_, direction * (-0.5f * overlap), *scratch_);
+        b.motion_->Shove(*mesh_, direction * (0.5f * overlap), *scratch_);
+        if (gridded) {
+          drift = std::max({drift, Vec3::Distance(a.motion_->position(), filed_[i]),
+                            Vec3::Distance(b.motion_->position(), filed_[k])});
+          // The first agent moved: its neighbours are searched for again from where it stands.
+          searchAgain = true;
+          break;
+        }
+      }
     }
   }
 }

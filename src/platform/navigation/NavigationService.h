@@ -12,6 +12,7 @@
 namespace lb {
 
 class BakedNavMesh;
+class NavAgentNeighbours;
 class NavMeshAgent;
 struct NavQueryScratch;
 
@@ -81,6 +82,8 @@ class NavigationService final : public WorldService {
   std::unique_ptr<BakedNavMesh> mesh_;
   std::unique_ptr<NavQueryScratch> scratch_;
   std::vector<NavMeshAgent*> agents_;  // enabled agents; each leaves in its disable handler
+  std::unique_ptr<NavAgentNeighbours> neighbours_;
+  std::vector<Vec3> filed_;  // where each agent stood when filed for the neighbour search
 };
 
 }  // namespace lb

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "NavigationTestScene.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/NavAgentNeighbours.h"
 #include "platform/navigation/NavMesh.h"
 
 namespace {
@@ -272,3 +275,98 @@ TEST_F(NavMeshAgentTest, SteadyWalkingOfFourAgentsAllocatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where every agent stands after each frame of a walk.
+using Track = std::vector<std::vector<Vec3>>;
+
+// Clusters of agents packed closer than their radii, each cluster walking to its own goal,
+// the clusters far enough apart never to meet.
+Track WalkClusters(const std::vector<int>& clusters, int agentsEach, int frames) {
+  lb::World::Reset();
+  lb::World& world = lb::World::Current();
+  NavMeshBuildSource floor;
+  lb::testing::AddFloor(floor, 240, 40);
+  EXPECT_TRUE(world.Service<lb::NavigationService>().Bake(floor));
+  std::vector<NavMeshAgent*> agents;
+  for (int cluster : clusters) {
+    const float x = -80.0f + 40.0f * static_cast<float>(cluster);
+    for (int i = 0; i < agentsEach; ++i) {
+      lb::GameObject& object = world.CreateGameObject("Agent");
+      object.transform().set_position({x + 0.3f * static_cast<float>(i % 3), 0, -10.0f + 0.25f * static_cast<float>(i / 3)});
+      NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
+      agent.radius = i % 4 == 0 ? 0.6f : 0.4f;
+      EXPECT_TRUE(agent.SetDestination({x + 1.0f, 0, 12.0f}));
+      agents.push_back(&agent);
+    }
+  }
+  Track track;
+  for (int f = 0; f < frames; ++f) {
+    world.Step(1.0 / 60.0);
+    auto& now = track.emplace_back();
+    for (NavMeshAgent* agent : agents) now.push_back(agent->transform().position());
+  }
+  return track;
+}
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// A crowd is kept apart by looking only at neighbours; the result must be the one of looking
+// at every pair, bit for bit, as races replay from their seeds. A cluster on its own is small
+// enough to be looked at pair by pair.
+TEST_F(NavMeshAgentTest, ACrowdKeepsApartExactlyAsLookingAtEveryPairDoes) {
+  constexpr int kEach = 12;
+  constexpr int kFrames = 150;
+  const Track crowd = WalkClusters({0, 1, 2, 3, 4}, kEach, kFrames);
+  for (int cluster = 0; cluster < 5; ++cluster) {
+    const Track alone = WalkClusters({cluster}, kEach, kFrames);
+    for (int f = 0; f < kFrames; ++f)
+      for (int i = 0; i < kEach; ++i)
+        ASSERT_TRUE(SameBits(crowd[f][cluster * kEach + i], alone[f][i]))
+            << "cluster " << cluster << " agent " << i << " frame " << f;
+  }
+  // They did push each other: nobody stands where it would walking alone in a straight line.
+  const std::vector<Vec3>& last = crowd.back();
+  for (int i = 0; i < kEach; ++i)
+    for (int k = i + 1; k < kEach; ++k) EXPECT_GT(Vec3::Distance(last[i], last[k]), 0.5f) << i << " " << k;
+}
+
+TEST_F(NavMeshAgentTest, SteadyWalkingOfACrowdAllocatesNothing) {
+  WalkClusters({0, 2, 4}, 12, 10);
+  EXPECT_NO_ALLOCATIONS(for (int i = 0; i < 30; ++i) navigation().UpdateAgents(1.0f / 60.0f));
+}
+
+// The neighbour search finds every point within reach, in ascending order, and says when it
+// cannot file the points so that its caller looks at every pair instead.
+TEST(NavAgentNeighbours, FindsEveryPointWithinReachInOrder) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < 40; ++i)
+    points.push_back({std::sin(1.7f * i) * 6.0f, 0.1f * i, std::cos(2.3f * i) * 6.0f - 20.0f});
+  lb::NavAgentNeighbours neighbours;
+  ASSERT_TRUE(neighbours.Build(points, 1.0f));
+  for (const Vec3 p : {Vec3{0, 0, -20}, Vec3{3, 0, -17}, Vec3{-5.9f, 0, -25.9f}})
+    for (float within : {0.5f, 1.0f, 2.5f, 7.0f}) {
+      const auto near = neighbours.Near(p, within);
+      EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+      EXPECT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool inReach = std::abs(points[i].x - p.x) <= within && std::abs(points[i].z - p.z) <= within;
+        if (inReach) {
+          EXPECT_NE(std::find(near.begin(), near.end(), i), near.end()) << i << " within " << within;
+        }
+      }
+    }
+  // Regrown for more points, and a new cell size.
+  points.resize(300, Vec3{1, 0, 1});
+  ASSERT_TRUE(neighbours.Build(points, 0.5f));
+  EXPECT_EQ(neighbours.Near({1, 0, 1}, 0.1f).size(), 260u);
+
+  EXPECT_FALSE(neighbours.Build(points, 0.0f));
+  points[7] = {1e9f, 0, 0};  // beyond the grid's coordinates
+  EXPECT_FALSE(neighbours.Build(points, 1.0f));
+  points[7] = {std::nanf(""), 0, 0};
+  EXPECT_FALSE(neighbours.Build(points, 1.0f));
+}
