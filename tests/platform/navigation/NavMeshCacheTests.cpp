@@ -18,9 +18,11 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/ScratchContent.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/BakedNavMesh.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBaker.h"
 #include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavMeshColliderSource.h"
 #include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/resources/Resources.h"
@@ -172,6 +174,18 @@ TEST_F(NavMeshCacheFile, TileDataThatWouldLeadDetourAstrayIsRefused) {
   }
 }
 
+// Detour keeps the data of a tile it refuses with the caller, who must free it (the leak
+// checker of the sanitizer build tells).
+TEST_F(NavMeshCacheFile, TileDataThatDetourRefusesIsFreedAndReported) {
+  lb::NavMeshTileData refused = lb::NavMeshTileData::Allocate(tile_.size());
+  ASSERT_FALSE(refused.empty());
+  std::memcpy(refused.data(), tile_.bytes().data(), tile_.bytes().size());
+  reinterpret_cast<dtMeshHeader*>(refused.data())->magic ^= 1;
+  std::string error;
+  EXPECT_EQ(lb::BakedNavMesh::FromTileData(std::move(refused), settings_, error), nullptr);
+  EXPECT_NE(error, "");
+}
+
 TEST_F(NavMeshCacheFile, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesNothing) {
   const fs::path blocked = folder_.root() / "Blocked.navmesh";
   fs::create_directories(blocked / "inside");  // a folder where the file should go
@@ -260,6 +274,22 @@ TEST_F(NavMeshCacheLoad, ADamagedOrStaleFileIsBakedAgainAndReplaced) {
     EXPECT_EQ(ReadBytes(laneCache_), good) << spoiled.what;
     EXPECT_EQ(log.Contains(lb::LogLevel::Warning, "LaneLevel.navmesh"), spoiled.warned) << spoiled.what;
   }
+}
+
+// A file of the right key holding another mesh is what a changed baker leaves behind: the load
+// trusts the key, so the content check is what must tell.
+TEST_F(NavMeshCacheLoad, AFileThatIsNotWhatTheBakeMakesIsReported) {
+  Load("IslandLevel");
+  std::string error;
+  const lb::NavMeshTileData island = lb::BakeNavMeshTile(TwoLanes(), navigation().settings(), error);
+  ASSERT_FALSE(island.empty()) << error;
+  Load("LaneLevel");
+  NavMeshBuildSource lane;
+  lb::GatherNavMeshSource(world(), lane);
+  ASSERT_TRUE(lb::WriteNavMeshCache(laneCache_, lb::NavMeshBakeKey(lane, navigation().settings()), island, error));
+  EXPECT_NE(navigation().StoredMeshProblem().find("differs from a fresh bake"), std::string::npos);
+  fs::remove(laneCache_);
+  EXPECT_NE(navigation().StoredMeshProblem().find("is missing"), std::string::npos);
 }
 
 TEST_F(NavMeshCacheLoad, AnUnwritableCacheLeavesTheMeshInMemoryWithOneWarning) {
