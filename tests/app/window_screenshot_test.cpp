@@ -2,7 +2,10 @@
 // back from its PNG: the race fills the window undistorted and the interface stays on screen.
 #include <gtest/gtest.h>
 
+// PNG only; plain code, whose SIMD paths do not build without optimisation.
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_SIMD
 #include <stb/stb_image.h>
 
 #include <nlohmann/json.hpp>
