@@ -121,7 +121,8 @@ void StickFinger::Push(const lb::Joystick& stick, Vec2 tilt) {
     return;
   }
   if (!input_.pointerHeld()) {
-    input_.PressPointer(anchor_);
+    input_.PressPointer(
+        Vec2{static_cast<float>(lb::Screen::width()) * anchor_.x, static_cast<float>(lb::Screen::height()) * anchor_.y});
     return;
   }
   if (!stick.isHeld()) {
@@ -139,8 +140,7 @@ void StickFinger::Lift() {
 
 Autopilot::Autopilot(lb::ScriptedInputSource& input)
     // Low in the middle of the screen: the stick's area, below the end views' buttons.
-    : finger_(input,
-              Vec2{static_cast<float>(lb::Screen::width()) * 0.5f, static_cast<float>(lb::Screen::height()) * 0.12f}) {
+    : finger_(input, Vec2{0.5f, 0.12f}) {
   KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
       .Subscribe([this](const LumLevelEvents::OnSuccess&) { decided_ = true; })
       .AddTo(subscriptions_);

@@ -30,7 +30,8 @@ class StageManager;
 // on a phone does. Moves show from the next frame's input on.
 class StickFinger {
  public:
-  // `anchor`: where the finger goes down, in screen pixels; away from the views' buttons.
+  // `anchor`: where the finger goes down, as a share of the screen's width and height from the
+  // bottom-left corner (so it follows resizes); away from the views' buttons.
   StickFinger(lb::ScriptedInputSource& input, lb::Vec2 anchor) : input_(input), anchor_(anchor) {}
 
   // Tilts the stick by `tilt` (length at most 1; zero lifts the finger). A finger that went down

@@ -112,18 +112,31 @@ void HeadlessHost::Listen() {
 
 int HeadlessHost::Run() {
   lb::World& world = lb::World::Current();
-  input();  // in place before the first frame samples it
   lb::SimulatedClock clock;
-  // The first frame starts the level flow: it catalogues the levels and asks for the level.
-  world.Step(clock);
-  if (auto problem = CheckLevelFlow()) return Fail(*problem);
-  phaseStart_ = Now();
   for (;;) {
-    if (auto problem = Act()) return Fail(*problem);
+    if (auto code = BeforeStep()) return *code;
     world.Step(clock);
     if (world.isQuitting()) return Fail("the game quit before the levels were played");
-    if (auto code = Review()) return *code;
+    if (auto code = AfterStep()) return *code;
   }
+}
+
+std::optional<int> HeadlessHost::BeforeStep() {
+  if (!flowChecked_) {
+    input();  // in place before the first frame samples it
+    return std::nullopt;
+  }
+  if (auto problem = Act()) return Fail(*problem);
+  return std::nullopt;
+}
+
+std::optional<int> HeadlessHost::AfterStep() {
+  if (flowChecked_) return Review();
+  // The first frame starts the level flow: it catalogues the levels and asks for the level.
+  flowChecked_ = true;
+  if (auto problem = CheckLevelFlow()) return Fail(*problem);
+  phaseStart_ = Now();
+  return std::nullopt;
 }
 
 std::optional<std::string> HeadlessHost::CheckLevelFlow() const {

@@ -49,6 +49,10 @@ class HeadlessHost {
 
   // Runs frames until the levels are played. A timeout ends its level and the run.
   int Run();
+  // The same play for a host that steps the world itself (the window): BeforeStep before each
+  // step of the world, AfterStep after it; each gives the exit code once the run is over.
+  std::optional<int> BeforeStep();
+  std::optional<int> AfterStep();
 
   // The pointer the host taps with; the race input moves it too. Installed on first use.
   lb::ScriptedInputSource& input();
@@ -87,6 +91,7 @@ class HeadlessHost {
   RaceEventLog events_;
   lb::CompositeDisposable subscriptions_;
 
+  bool flowChecked_ = false;  // after the first frame, which starts the level flow
   Phase phase_ = Phase::WaitingForLevel;
   double phaseStart_ = 0;  // simulated seconds
   double levelStart_ = 0;

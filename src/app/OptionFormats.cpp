@@ -40,3 +40,30 @@ CLI::Validator NonEmptyPath() {
   return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
                         "not empty");
 }
+
+std::optional<WindowSize> ReadWindowSize(std::string_view text) {
+  static const std::regex shape("([0-9]+)x([0-9]+)");
+  std::match_results<std::string_view::const_iterator> parts;
+  if (!std::regex_match(text.begin(), text.end(), parts, shape)) return std::nullopt;
+  auto side = [](const auto& part) -> std::optional<int> {
+    int value = 0;
+    const auto [end, error] = std::from_chars(&*part.first, &*part.first + part.length(), value);
+    if (error != std::errc() || value < 1 || value > WindowSize::kMostWindowPoints) return std::nullopt;
+    return value;
+  };
+  const auto width = side(parts[1]);
+  const auto height = side(parts[2]);
+  if (!width || !height) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+CLI::Validator WindowSizeText() {
+  const std::string most = std::to_string(WindowSize::kMostWindowPoints);
+  return CLI::Validator(
+      [most](std::string& text) -> std::string {
+        if (ReadWindowSize(text)) return {};
+        return "must be <width>x<height> in points, each from 1 to " + most + " in decimal digits, not \"" + text +
+               "\"";
+      },
+      "WxH");
+}

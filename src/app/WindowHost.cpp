@@ -21,6 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMinimizedFps = 20;  // nothing shows, so there is no need to draw fast
+// A screenshot run steps every frame but draws only the last few: what a frame shows depends on
+// the scene alone, and the interface library settles within a frame or two.
+constexpr int kDrawnScreenshotFrames = 3;
 
 // Stops game time while paused and gives the game back the time scale it had.
 class PauseControl {
@@ -98,6 +101,7 @@ int RunWindowHost(const WindowHostOptions& options) {
   settings.title = options.title;
   settings.width = options.width;
   settings.height = options.height;
+  settings.fitToDisplay = options.fitToDisplay;
   settings.fullscreen = options.fullscreen;
   settings.vsync = options.vsync && !screenshotMode;
   std::string error;
@@ -109,7 +113,11 @@ int RunWindowHost(const WindowHostOptions& options) {
   lb::Log::Info("Window open: {}", window->description());
 
   lb::World& world = lb::World::Current();
-  lb::Input::InstallSource<lb::ScriptedInputSource>();
+  // A source already in place is the one a scripted player holds on to.
+  if (!dynamic_cast<lb::ScriptedInputSource*>(lb::Input::system().source()))
+    lb::Input::InstallSource<lb::ScriptedInputSource>();
+  const bool personPlays = !options.beforeStep;
+  const int lastFrame = std::max(options.screenshotFrames, 1);
   PauseControl pause;
   FrameLimiter limiter;
   lb::SimulatedClock screenshotClock;  // screenshots come out the same on every machine
@@ -118,7 +126,8 @@ int RunWindowHost(const WindowHostOptions& options) {
   for (int frame = 1;; ++frame) {
     lb::HostRequests requests;
     // Looked up each frame: the game may have put another source in.
-    window->PollEvents(dynamic_cast<lb::ScriptedInputSource*>(lb::Input::system().source()), requests);
+    auto* input = personPlays ? dynamic_cast<lb::ScriptedInputSource*>(lb::Input::system().source()) : nullptr;
+    window->PollEvents(input, requests);
     if (requests.quit) break;
     if (requests.focusLost && !screenshotMode) {
       pause.Pause(world.time());
@@ -139,14 +148,19 @@ int RunWindowHost(const WindowHostOptions& options) {
     const double wallSeconds = std::chrono::duration<double>(now - last).count();
     last = now;
     const double frameSeconds = screenshotMode ? screenshotClock.NextFrameSeconds() : wallSeconds;
+    if (options.beforeStep)
+      if (auto code = options.beforeStep()) return *code;
     world.Step(frameSeconds);
     if (world.isQuitting()) break;
+    if (options.afterStep)
+      if (auto code = options.afterStep()) return *code;
+    if (screenshotMode && frame <= lastFrame - kDrawnScreenshotFrames) continue;
 
     const lb::FrameOverlay overlay{pause.paused(), stats, static_cast<float>(frameSeconds)};
     stats = window->Render(world, overlay);
     stats.frameSeconds = wallSeconds;
     if (requests.screenshot) SaveRequestedScreenshot(*window, options.dataFolder);
-    if (screenshotMode && frame >= std::max(options.screenshotFrames, 1)) {
+    if (screenshotMode && frame >= lastFrame) {
       if (!window->SaveScreenshot(options.screenshotFile, error)) {
         std::cerr << "lanebreaker: screenshot not written: " << error << '\n';
         return 1;

@@ -2,13 +2,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 // How the window host runs; main fills it in from the command line.
 struct WindowHostOptions {
   std::string title = "Lanebreaker";
-  int width = 720;  // window points, phone-shaped; shrunk to fit the display
+  int width = 720;  // window points, phone-shaped
   int height = 1280;
+  bool fitToDisplay = true;  // shrink the size to fit the display, keeping its shape
   bool fullscreen = false;
   bool vsync = true;
   int maxFps = 0;  // frame cap; 0 leaves the pace to vsync
@@ -17,6 +19,11 @@ struct WindowHostOptions {
   // Set: render screenshotFrames frames of 1/60 s each, write this PNG and quit.
   std::filesystem::path screenshotFile;
   int screenshotFrames = 60;
+  // Set: someone plays in the person's place (the autopilot), called before and after each step
+  // of the world; an exit code ends the run. The person's pointer and keys then reach nothing
+  // but the host keys (pause, fullscreen, debug, screenshot).
+  std::function<std::optional<int>()> beforeStep;
+  std::function<std::optional<int>()> afterStep;
   // Called when the window loses focus (and the game pauses), so stored state can be saved.
   std::function<void()> onFocusLost;
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -117,11 +118,19 @@ int main(int argc, char** argv) {
           ->check(PositiveSeconds());
   CLI::Option* idleFlag =
       app.add_flag("--idle", idle, "Headless: no input at all during the race")->needs(headlessFlag);
-  app.add_flag("--autopilot", autopilot, "Headless: a scripted player plays through the on-screen joystick")
-      ->needs(headlessFlag)
-      ->excludes(idleFlag);
+  CLI::Option* autopilotFlag =
+      app.add_flag("--autopilot", autopilot,
+                   "A scripted player plays through the on-screen joystick (headless, or in the window to watch)")
+          ->excludes(idleFlag)
+          ->excludes(checkFlag);
   WindowHostOptions window;
   std::string screenshot;
+  std::string windowSize;
+  CLI::Option* windowOption =
+      app.add_option("--window", windowSize,
+                     "Window size in points, WxH (default 720x1280 shrunk to fit the display); any shape")
+          ->check(WindowSizeText())
+          ->excludes(headlessFlag);
   app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
   app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")
       ->check(DecimalWhole(0, kIntMax));
@@ -140,7 +149,8 @@ int main(int argc, char** argv) {
           ->excludes(headlessFlag)
           ->excludes(checkFlag)
           ->excludes(shot)
-          ->excludes(seedOption);
+          ->excludes(seedOption)
+          ->excludes(autopilotFlag);
   app.add_option("--seeds", seeds, "--balance: races of each kind per level, seeds 1 to N (default 20)")
       ->check(DecimalWhole(1, kMostSeeds))
       ->needs(balanceFlag);
@@ -155,6 +165,12 @@ int main(int argc, char** argv) {
     return kBadCommandLine;
   }
   if (seedOption->count() > 0) start.seed = seed;
+  if (windowOption->count() > 0) {
+    const WindowSize size = *ReadWindowSize(windowSize);
+    window.width = size.width;
+    window.height = size.height;
+    window.fitToDisplay = false;  // the size asked for, as it is
+  }
   if (levelOption->count() > 0) start.level = level;
 
   lb::World& world = lb::World::Current();
@@ -200,6 +216,11 @@ int main(int argc, char** argv) {
   if (check) {
     result = RunContentCheck();
   } else {
+    // Headless runs keep the generator's fixed start so that they replay; a window deals afresh.
+    if (!headless && !start.seed) {
+      start.seed = std::random_device{}();
+      lb::Log::Info("Seed {} (--seed {} plays this race again)", *start.seed, *start.seed);
+    }
     // The start scene holds the level flow, which loads the stored (or the chosen) level.
     if (auto boot = StartGame(start); !boot) {
       std::cerr << "Cannot load the start scene: " << boot.error() << '\n';
@@ -218,6 +239,20 @@ int main(int argc, char** argv) {
       window.screenshotFile = screenshot;
       window.dataFolder = lb::DataFolder::Path().value_or(std::filesystem::path());
       window.onFocusLost = [] { lb::Prefs().OnFocusLost(); };
+      // The headless host's taps and the same scripted player, watched in the window; it goes
+      // on from level to level until the window closes.
+      std::optional<HeadlessHost> host;
+      std::optional<Autopilot> pilot;
+      if (autopilot) {
+        HeadlessOptions endless;
+        endless.levels = std::numeric_limits<int>::max();
+        endless.maxSeconds = std::numeric_limits<double>::infinity();
+        host.emplace(endless, std::cout, std::cerr);
+        pilot.emplace(host->input());
+        host->SetRaceInput([&pilot] { pilot->Step(); });
+        window.beforeStep = [&host] { return host->BeforeStep(); };
+        window.afterStep = [&host] { return host->AfterStep(); };
+      }
       result = RunWindowHost(window);
     }
   }

@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"SeedsBeyondWhatCanBePlanned", "--balance --seeds 100001", "--seeds"},
                       UsageCase{"BalanceWhilePlaying", "--balance --headless", "--balance"},
                       UsageCase{"BalanceWithOneSeed", "--balance --seed 3", "--balance"},
+                      UsageCase{"BalanceByTheAutopilot", "--balance --autopilot", "--balance"},
+                      UsageCase{"WindowOneNumber", "--window 720", "--window"},
+                      UsageCase{"WindowThreeNumbers", "--window 720x1280x2", "--window"},
+                      UsageCase{"WindowWithoutWidth", "--window 0x1280", "--window"},
+                      UsageCase{"WindowBeyondAnyDisplay", "--window 720x16385", "--window"},
+                      UsageCase{"WindowSigned", "--window +720x1280", "--window"},
+                      UsageCase{"WindowHeadless", "--headless --window 1280x720", "--window"},
                       UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7",
                                 "--level: level 7 is not in the build list"}),
     [](const auto& info) { return std::string(info.param.name); });

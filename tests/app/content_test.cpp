@@ -15,9 +15,14 @@
 #include "level/LumLevelInfoService.h"
 #include "level/LumLevelLoadService.h"
 #include "level/LumUserInfoService.h"
+#include "platform/input/Screen.h"
 #include "platform/navigation/NavigationService.h"
+#include "platform/resources/Instantiate.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 #include "race/StageManager.h"
 
 namespace {
@@ -75,6 +80,35 @@ TEST_F(GameContent, StartSceneHoldsTheLevelFlowOnOneObjectAndTheCrossLevelServic
   EXPECT_NE(world().FindObjectOfType<LumAutoSaveService>(), nullptr);
   EXPECT_NE(world().FindObjectOfType<LumLevelAnalyticsService>(), nullptr);
   EXPECT_NE(world().FindObjectOfType<OrbrakAnalyticsEventsListener>(), nullptr);
+}
+
+// Every view of a level, shown or not, lies whole on the screen in any window shape: the
+// canvas keeps its portrait layout in view instead of cutting its top and bottom off.
+TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{720, 1280}, Shape{1280, 720}, Shape{1920, 1080}, Shape{720, 1600}, Shape{2560, 1080}}) {
+    lb::Screen::SetSize(shape.width, shape.height);
+    auto canvas = lb::Resources::Current().LoadTemplate("Prefabs/Level/Canvas");
+    ASSERT_TRUE(canvas) << canvas.error();
+    lb::GameObject* root = lb::Instantiate(*canvas);
+    ASSERT_NE(root, nullptr);
+    std::vector<lb::RectTransform*> rects;
+    root->GetComponentsInChildren(rects, true);
+    ASSERT_GT(rects.size(), 5u);
+    for (const lb::RectTransform* rect : rects) {
+      const lb::Rect box = lb::ScreenRectOf(rect->gameObject());
+      const std::string where = rect->gameObject().name() + " on " + std::to_string(shape.width) + "x" +
+                                std::to_string(shape.height);
+      EXPECT_GE(box.x, -0.5f) << where;
+      EXPECT_GE(box.y, -0.5f) << where;
+      EXPECT_LE(box.x + box.width, shape.width + 0.5f) << where;
+      EXPECT_LE(box.y + box.height, shape.height + 0.5f) << where;
+    }
+    world().Destroy(*root);
+    StepFrames(1);
+  }
 }
 
 }  // namespace

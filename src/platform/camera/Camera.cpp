@@ -29,7 +29,7 @@ Vec2 Camera::screenSize() { return {static_cast<float>(Screen::width()), static_
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
   const Vec3 view = Quat::Inverse(transform().rotation()) * (world - transform().position());
-  const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const float tanHalf = tanHalfVertical(aspect(screen));
   const float depth = AwayFromZero(view.z);
   const float ndcX = view.x / (depth * tanHalf * aspect(screen));
   const float ndcY = view.y / (depth * tanHalf);
@@ -37,7 +37,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 point, Vec2 screen) const {
-  const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const float tanHalf = tanHalfVertical(aspect(screen));
   const float ndcX = screen.x > 0.0f ? point.x / screen.x * 2.0f - 1.0f : 0.0f;
   const float ndcY = screen.y > 0.0f ? point.y / screen.y * 2.0f - 1.0f : 0.0f;
   const Vec3 view{ndcX * point.z * tanHalf * aspect(screen), ndcY * point.z * tanHalf, point.z};
@@ -53,8 +53,18 @@ Mat4 Camera::worldToCameraMatrix() const {
   return Mat4::TRS(transform().position(), transform().rotation(), Vec3::one).inverse();
 }
 
+float Camera::tanHalfVertical(float aspectRatio) const {
+  const float design = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  // Narrower than the design: grow the vertical view so that the horizontal one stays.
+  return aspectRatio > 0.0f && aspectRatio < kDesignAspect ? design * kDesignAspect / aspectRatio : design;
+}
+
+float Camera::verticalFieldOfView(float aspectRatio) const {
+  return 2.0f * std::atan(tanHalfVertical(aspectRatio)) * Mathf::Rad2Deg;
+}
+
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
-  const float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const float f = 1.0f / tanHalfVertical(aspectRatio);
   const float n = nearClipPlane;
   const float r = farClipPlane;
   Mat4 m;

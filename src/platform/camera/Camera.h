@@ -15,7 +15,9 @@ class CameraSystem;
 
 // A perspective view along the object's forward (z) axis. Screen points are in pixels from the
 // bottom-left corner with z the distance in front of the camera; without a size given, the
-// screen is Screen::width() x Screen::height().
+// screen is Screen::width() x Screen::height(). The views are framed for a portrait phone: a
+// wider screen keeps the vertical view and sees more at the sides, a narrower one keeps the
+// design's horizontal view and sees more above and below, so the track stays in view either way.
 class Camera final : public Component {
  public:
   std::string_view typeName() const override { return "Camera"; }
@@ -25,7 +27,10 @@ class Camera final : public Component {
   // when no camera is enabled.
   static Camera* main();
 
-  float fieldOfView = 60.0f;    // vertical, degrees
+  // Width over height the views are framed for: the portrait phone the interface is laid out on.
+  static constexpr float kDesignAspect = 720.0f / 1280.0f;
+
+  float fieldOfView = 60.0f;    // vertical, degrees, on a screen of kDesignAspect or wider
   float nearClipPlane = 0.3f;   // world units
   float farClipPlane = 1000.0f;
   Rgba backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -45,12 +50,16 @@ class Camera final : public Component {
   Mat4 worldToCameraMatrix() const;
   // View space to clip space with depth -1 at the near plane and 1 at the far plane.
   Mat4 projectionMatrix(float aspectRatio) const;
+  // The vertical field of view a screen of this shape shows, in degrees.
+  float verticalFieldOfView(float aspectRatio) const;
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   static float aspect(Vec2 screen) { return screen.y > 0.0f ? screen.x / screen.y : 1.0f; }
+  // Tangent of half the vertical view on a screen of this shape.
+  float tanHalfVertical(float aspectRatio) const;
   CameraSystem* system_ = nullptr;  // where it is registered while enabled; outlives it
 };
 

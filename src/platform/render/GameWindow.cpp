@@ -18,6 +18,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowSettings& settings,
   windowSettings.title = settings.title;
   windowSettings.width = settings.width;
   windowSettings.height = settings.height;
+  windowSettings.fitToDisplay = settings.fitToDisplay;
   windowSettings.fullscreen = settings.fullscreen;
   windowSettings.vsync = settings.vsync;
   game->window_ = GlWindow::Open(windowSettings, error);
@@ -39,7 +40,9 @@ void GameWindow::PollEvents(ScriptedInputSource* input, HostRequests& requests) 
     if (event.type == SDL_WINDOWEVENT && event.window.windowID != window_->id()) continue;
     bridge_->Handle(event, input, requests);
   }
-  if (requests.resized) UpdateScreenSize();
+  // Every frame, not only on a resize: a fullscreen switch may change the drawable size before
+  // or without its event.
+  UpdateScreenSize();
 }
 
 void GameWindow::set_paused(bool paused) { bridge_->set_paused(paused); }

@@ -17,8 +17,9 @@ class World;
 
 struct GameWindowSettings {
   std::string title = "Lanebreaker";
-  int width = 720;  // points; shrunk to fit the display, keeping the shape
+  int width = 720;  // points
   int height = 1280;
+  bool fitToDisplay = true;  // shrink the size to fit the display, keeping the shape
   bool fullscreen = false;
   bool vsync = true;
 };

@@ -41,6 +41,14 @@ void FitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(std::floor(height * room)));
 }
 
+// The whole display the window is on (or the first), in points.
+SDL_Rect DisplayBounds(SDL_Window* window) {
+  const int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = SDL_Rect{0, 0, 0, 0};
+  return bounds;
+}
+
 bool HasUsableGl(bool es) {
   const int version = epoxy_gl_version();
   return es ? version >= 30 : version >= 33;
@@ -57,6 +65,16 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::
   int width = std::max(settings.width, 1);
   int height = std::max(settings.height, 1);
   if (settings.fitToDisplay) FitToDisplay(width, height);
+  // Made at the display's size: without a window manager to resize it, a fullscreen window would
+  // keep the windowed size while reporting the display's, and show a corner of each frame.
+  int openWidth = width;
+  int openHeight = height;
+  if (settings.fullscreen) {
+    if (const SDL_Rect display = DisplayBounds(nullptr); display.w > 0 && display.h > 0) {
+      openWidth = display.w;
+      openHeight = display.h;
+    }
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -69,7 +87,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::
     if (samples == 0 && (&request == &requests[1] || &request == &requests[3])) continue;  // same as the one before
     RequestContext(request);
     SDL_Window* handle =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openWidth, openHeight,
+                         flags);
     if (!handle) {
       reasons += std::string(" window: ") + SDL_GetError() + ";";
       continue;
@@ -79,6 +98,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::
       window->window_ = handle;
       window->context_ = context;
       window->dialect_ = request.es ? GlslDialect::Es300 : GlslDialect::Desktop330;
+      window->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+      if (!settings.fullscreen) SDL_GetWindowPosition(handle, &window->windowed_.x, &window->windowed_.y);
       window->SetVsync(settings.vsync);
       return window;
     }
@@ -136,7 +157,24 @@ bool GlWindow::SetVsync(bool on) {
 
 bool GlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void GlWindow::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void GlWindow::SetFullscreen(bool on) {
+  if (on == isFullscreen()) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    // For the same reason as at opening, the window takes the display's size first.
+    if (const SDL_Rect display = DisplayBounds(window_); display.w > 0 && display.h > 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Not every window manager gives the old size back by itself.
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
 
 bool GlWindow::isMinimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 

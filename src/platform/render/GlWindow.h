@@ -44,6 +44,8 @@ class GlWindow {
   bool vsync() const { return vsync_; }
   bool SetVsync(bool on);
   bool isFullscreen() const;
+  // Leaving fullscreen gives the window back the size and place it had before (or, when it
+  // opened fullscreen, the size it was asked for, centred).
   void SetFullscreen(bool on);
   bool isMinimized() const;
   void Swap();
@@ -56,6 +58,10 @@ class GlWindow {
   void* context_ = nullptr;  // SDL_GLContext
   GlslDialect dialect_ = GlslDialect::Desktop330;
   bool vsync_ = false;
+  struct Placement {
+    int x, y, width, height;  // points
+  };
+  Placement windowed_{};  // where the window goes when it leaves fullscreen
 };
 
 }  // namespace lb

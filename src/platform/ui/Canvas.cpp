@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Screen.h"
@@ -12,6 +13,8 @@ namespace lb {
 float Canvas::scaleFactor() const {
   const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
+  if (scaleMode == ScaleMode::Expand)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   // Blend in log space, so that a screen twice as wide and half as high keeps scale 1 at 0.5.
   const float byWidth = std::log2(screen.x / referenceResolution.x);
   const float byHeight = std::log2(screen.y / referenceResolution.y);

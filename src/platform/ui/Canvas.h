@@ -15,7 +15,14 @@ class Canvas final : public Component {
  public:
   std::string_view typeName() const override { return "Canvas"; }
 
+  // How the canvas is scaled to screens of another shape than the reference.
+  enum class ScaleMode {
+    MatchWidthOrHeight,  // by width, height or a blend of the two (matchWidthOrHeight)
+    Expand,              // by the side with less room: the whole reference stays on screen
+  };
+
   Vec2 referenceResolution{720, 1280};  // canvas units that the screen shows at scale 1
+  ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;      // 0 scales by width, 1 by height, between blends the two
   int sortingOrder = 0;                 // higher draws on top and takes the pointer first
 

@@ -32,8 +32,12 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta);
+  registry.RegisterEnum<Canvas::ScaleMode>(
+      "CanvasScaleMode",
+      {{"MatchWidthOrHeight", Canvas::ScaleMode::MatchWidthOrHeight}, {"Expand", Canvas::ScaleMode::Expand}});
   registry.Register<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution, {1, 10000})
+      .Field("scaleMode", &Canvas::scaleMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder, {-32768, 32767});
   registry.Register<CanvasGroup>("CanvasGroup")

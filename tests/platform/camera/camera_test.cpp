@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/Screen.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -204,6 +206,50 @@ TEST_F(CameraTest, ScreenPointsAreInPixelsFromTheBottomLeft) {
   ExpectNear(camera.WorldToScreenPoint({0, 5, 5}), {400, 600, 5});  // top edge at 45 degrees up
   EXPECT_LT(camera.WorldToScreenPoint({0, 0, -5}).z, 0.0f);        // behind the camera
 }
+
+// The views are framed on a portrait phone: wider screens keep its vertical view, narrower ones
+// its horizontal view, so what the design shows stays on every screen.
+struct ScreenShapeCase {
+  const char* name;
+  Vec2 screen;
+  bool keepsVerticalView;
+};
+void PrintTo(const ScreenShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class ScreenShapeView : public CameraTest, public ::testing::WithParamInterface<ScreenShapeCase> {};
+
+TEST_P(ScreenShapeView, KeepsTheDesignsViewAlongTheNarrowSide) {
+  const ScreenShapeCase& c = GetParam();
+  auto& camera = world().CreateGameObject("Main Camera").AddComponent<Camera>();
+  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * lb::Mathf::Deg2Rad);
+  // On the design's top edge and on its right edge, 10 units ahead.
+  const Vec3 top = camera.WorldToScreenPoint({0, 10 * tanHalf, 10}, c.screen);
+  const Vec3 right = camera.WorldToScreenPoint({10 * tanHalf * Camera::kDesignAspect, 0, 10}, c.screen);
+  if (c.keepsVerticalView) {
+    EXPECT_NEAR(top.y, c.screen.y, 0.5f);
+    EXPECT_LE(right.x, c.screen.x + 0.5f);
+  } else {
+    EXPECT_NEAR(right.x, c.screen.x, 0.5f);
+    EXPECT_LT(top.y, c.screen.y);
+  }
+  const float aspect = c.screen.x / c.screen.y;
+  const Vec3 ndc = (camera.projectionMatrix(aspect) * camera.worldToCameraMatrix()).MultiplyPoint({3, 2, 10});
+  const Vec3 pixel = camera.WorldToScreenPoint({3, 2, 10}, c.screen);
+  EXPECT_NEAR((ndc.x * 0.5f + 0.5f) * c.screen.x, pixel.x, 1e-2f) << "the drawn picture and screen points agree";
+  EXPECT_NEAR((ndc.y * 0.5f + 0.5f) * c.screen.y, pixel.y, 1e-2f);
+  EXPECT_NEAR(camera.verticalFieldOfView(aspect),
+              c.keepsVerticalView ? camera.fieldOfView
+                                  : 2 * std::atan(tanHalf * Camera::kDesignAspect / aspect) * lb::Mathf::Rad2Deg,
+              1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeView,
+                         ::testing::Values(ScreenShapeCase{"phone", {720, 1280}, true},
+                                           ScreenShapeCase{"landscape", {1280, 720}, true},
+                                           ScreenShapeCase{"square", {1000, 1000}, true},
+                                           ScreenShapeCase{"tall_phone", {720, 1600}, false},
+                                           ScreenShapeCase{"very_tall", {300, 1400}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ProjectionMatrixAgreesWithScreenPoints) {
   auto& camera = world().CreateGameObject("Main Camera").AddComponent<Camera>();

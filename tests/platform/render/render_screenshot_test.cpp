@@ -11,6 +11,7 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/GlApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -183,6 +184,50 @@ TEST_F(DrawCalls, StayFewHoweverManyPrimitivesAndColours) {
   RenderFrames(640, 360, 2);
   EXPECT_GE(stats.instances, 2000);
   EXPECT_LT(stats.drawCalls, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// What the window really shows of a frame cleared to one colour: a window that only says it
+// grew leaves the rest unpainted.
+bool PaintsEveryCorner(lb::GlWindow& window) {
+  window.Swap();  // as the host does every frame; the driver takes up a new size there
+  const int width = window.drawableWidth();
+  const int height = window.drawableHeight();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const lb::PixelImage image = lb::ReadFramebuffer(width, height);
+  for (const auto& [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}})
+    if (image.at(x, y)[0] != 255 || image.at(x, y)[1] != 0) return false;
+  return true;
+}
+
+// Fullscreen fills the display (1280 x 1024 here), and leaving it gives back the window's size.
+// Last of the program: its window's context replaces the suites' one.
+TEST(WindowShape, FullscreenFillsTheDisplayAndLeavingItGivesTheSizeBack) {
+  lb::GlWindowSettings settings;
+  settings.width = 320;
+  settings.height = 200;
+  settings.fitToDisplay = false;
+  settings.vsync = false;
+  settings.samples = 0;
+  std::string error;
+  const auto window = lb::GlWindow::Open(settings, error);
+  ASSERT_TRUE(window) << error;
+  const auto size = [&window] { return std::pair{window->drawableWidth(), window->drawableHeight()}; };
+  ASSERT_EQ(size(), std::pair(320, 200));
+  window->SetFullscreen(true);
+  EXPECT_TRUE(window->isFullscreen());
+  EXPECT_EQ(size(), std::pair(1280, 1024));
+  EXPECT_TRUE(PaintsEveryCorner(*window));
+  window->SetFullscreen(false);
+  EXPECT_FALSE(window->isFullscreen());
+  EXPECT_EQ(size(), std::pair(320, 200));
+  EXPECT_TRUE(PaintsEveryCorner(*window));
 }
 
 }  // namespace

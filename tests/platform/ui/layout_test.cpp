@@ -67,8 +67,11 @@ struct ScaleCase {
   int screenWidth, screenHeight;
   float match;
   float expected;
+  lb::Canvas::ScaleMode mode = lb::Canvas::ScaleMode::MatchWidthOrHeight;
   friend std::ostream& operator<<(std::ostream& out, const ScaleCase& c) { return out << c.name; }
 };
+
+constexpr auto kExpand = lb::Canvas::ScaleMode::Expand;
 
 class CanvasScale : public lb::testing::EngineTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -77,6 +80,7 @@ TEST_P(CanvasScale, FitsTheReferenceResolutionToTheScreen) {
   lb::Screen::SetSize(c.screenWidth, c.screenHeight);
   auto& canvas = world().CreateGameObject("c").AddComponent<lb::Canvas>();
   canvas.matchWidthOrHeight = c.match;
+  canvas.scaleMode = c.mode;
   EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f);
 }
 
@@ -85,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Layout, CanvasScale,
                                            ScaleCase{"TwiceAsLarge", 1440, 2560, 0.5f, 2},
                                            ScaleCase{"WiderByWidth", 1080, 1280, 0, 1.5f},
                                            ScaleCase{"WiderByHeight", 1080, 1280, 1, 1},
-                                           ScaleCase{"WiderBlended", 1080, 1280, 0.5f, std::sqrt(1.5f)}),
+                                           ScaleCase{"WiderBlended", 1080, 1280, 0.5f, std::sqrt(1.5f)},
+                                           // The whole reference stays on screen, whatever its shape.
+                                           ScaleCase{"ExpandAtReference", 720, 1280, 0.5f, 1, kExpand},
+                                           ScaleCase{"ExpandLandscape", 1280, 720, 0.5f, 0.5625f, kExpand},
+                                           ScaleCase{"ExpandTallPhone", 720, 1600, 0.5f, 1, kExpand},
+                                           ScaleCase{"ExpandLargeDesktop", 3840, 2160, 0.5f, 1.6875f, kExpand}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class UiLayoutTest : public lb::testing::UiTest {};

@@ -39,7 +39,7 @@ TEST_F(UiRegistration, EveryComponentIsKnownWithItsFields) {
   const auto& registry = ComponentRegistry::Current();
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
       {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
-      {"Canvas", {"referenceResolution", "matchWidthOrHeight", "sortingOrder"}},
+      {"Canvas", {"referenceResolution", "scaleMode", "matchWidthOrHeight", "sortingOrder"}},
       {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
       {"Image", {"color", "raycastTarget"}},
       {"Text", {"text", "color", "fontSize", "bold", "alignment", "richText", "raycastTarget"}},
