@@ -48,7 +48,8 @@ void CarriedBallsCounter::Start() {
       lb::Log::Error("CarriedBallsCounter on \"{}\": botLabelTemplate needs a RectTransform and a Text",
                      gameObject().name());
       lb::Destroy(*copy);
-      return;
+      botLabelTemplate.reset();  // said once; the player's count still works
+      continue;
     }
     if (const auto* colour = body.GetComponent<ColorType>()) text->color = RacerTint(colour->Value());
     copy->SetActive(false);

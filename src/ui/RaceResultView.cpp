@@ -17,7 +17,10 @@ namespace {
 double Now() { return lb::World::Current().time().timeAsDouble(); }
 }  // namespace
 
-double RaceResultView::RaceSeconds() const { return startedAt_ ? Now() - *startedAt_ : 0.0; }
+double RaceResultView::RaceSeconds() const {
+  // A start missed (a start view that skips itself may start first): the level's own clock.
+  return startedAt_ ? Now() - *startedAt_ : lb::World::Current().time().timeSinceLevelLoad();
+}
 
 void RaceResultView::Start() {
   KelMessageBus::OnEvent<LumLevelEvents::OnStart>()

@@ -20,7 +20,7 @@ class RaceResultView : public lb::Component {
   lb::Ref<lb::Text> failTitle;      // level data: "Pink wins"
   lb::Ref<lb::Text> failDetail;     // level data: "You finished 3rd"
 
-  // Seconds of game time from the start to now; 0 before the start.
+  // Seconds of game time from the start to now; since the level loaded when no start was seen.
   double RaceSeconds() const;
   // The player's place once the race is decided, else none.
   std::optional<int> Place() const { return place_; }

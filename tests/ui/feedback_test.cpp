@@ -8,6 +8,7 @@
 #include "player/BodyTest.h"
 #include "platform/camera/Camera.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/resources/Instantiate.h"
 #include "platform/ui/Canvas.h"
@@ -103,7 +104,7 @@ class FeedbackSceneTest : public BodyTest {
     return object.AddComponent<lb::Camera>();
   }
   // A canvas with the player's count and a bot label template, as the level's canvas has them.
-  static CarriedBallsCounter& Counter() {
+  static CarriedBallsCounter& Counter(bool labelPlaceable = true) {
     GameObject& canvas = world().CreateDormantGameObject("Canvas");
     canvas.AddComponent<lb::Canvas>();
     GameObject& hud = world().CreateGameObject("Count");
@@ -113,7 +114,7 @@ class FeedbackSceneTest : public BodyTest {
     counters.transform().SetParent(&canvas.transform(), false);
     GameObject& label = world().CreateGameObject("BotLabel");
     label.transform().SetParent(&counters.transform(), false);
-    label.AddComponent<lb::RectTransform>();
+    if (labelPlaceable) label.AddComponent<lb::RectTransform>();
     label.AddComponent<lb::Text>();
     label.SetActive(false);
     auto& counter = counters.AddComponent<CarriedBallsCounter>();
@@ -163,6 +164,20 @@ TEST_F(FeedbackSceneTest, CountersFollowPickUpsAndShotsOfPlayerAndBots) {
   StepFrames(1);
   EXPECT_EQ(HudText(), "1");
   EXPECT_FALSE(BotLabel("Pink")->activeSelf()) << "hidden again once the bot fired its last ball";
+}
+
+TEST_F(FeedbackSceneTest, ALabelTemplateThatCannotBePlacedIsReportedAndThePlayerStillCounts) {
+  lb::LogCapture log;
+  Racer(ColorObj::Pink, {20, 0, 0}, false);
+  Racer(ColorObj::Green, {10, 0, 0}, false);
+  GameObject& player = Racer(ColorObj::Blue, {0, 0, 0}, true);
+  MainCamera({10, 10, -20});
+  Counter(false);
+  player.GetComponent<BodyBackpack>()->AddBomb();
+  StepFrames(1);
+  EXPECT_EQ(HudText(), "1");
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "botLabelTemplate needs a RectTransform and a Text"));
+  EXPECT_EQ(BotLabel("Pink"), nullptr);
 }
 
 TEST_F(FeedbackSceneTest, CountersAllocateNothingWhileCountsStayAndWhenTheyChange) {
