@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/LumLevelEvents.h"
+#include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -23,6 +24,16 @@ class EventManager : public lb::Component {
     OnDestructibleDestroyed() = default;
     explicit OnDestructibleDestroyed(lb::Ref<Destructible> obj) : Obj(std::move(obj)) {}
     lb::Ref<Destructible> Obj;
+  };
+  // A bomb's hit counted on a destructible, the final one too; for effects, nothing in the race
+  // listens. `position` is the world point of the hit.
+  struct OnDestructibleHit final : LumLevelEventBase {
+    OnDestructibleHit() = default;
+    OnDestructibleHit(lb::Ref<Destructible> obj, lb::Vec3 at, bool last)
+        : Obj(std::move(obj)), position(at), final(last) {}
+    lb::Ref<Destructible> Obj;
+    lb::Vec3 position{};
+    bool final = false;
   };
   struct OnCharacterDestroyed final : LumLevelEventBase {
     OnCharacterDestroyed() = default;

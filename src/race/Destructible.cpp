@@ -29,8 +29,10 @@ void Destructible::DestructRadius(lb::Vec3 position, float radius) {
   if (count >= amountCanonballsToDestroyThisObject) {
     destroyed = true;
     DestructAll(position, radius);
+    KelMessageBus::Publish(EventManager::OnDestructibleHit(this, position, true));
     KelMessageBus::Publish(EventManager::OnDestructibleDestroyed(this));
   } else {
     Destruct(position, radius);
+    KelMessageBus::Publish(EventManager::OnDestructibleHit(this, position, false));
   }
 }

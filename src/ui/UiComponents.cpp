@@ -1,6 +1,10 @@
 #include "ui/UiComponents.h"
 
 #include "platform/data/ComponentRegistry.h"
+#include "ui/CameraShake.h"
+#include "ui/CarriedBallsCounter.h"
+#include "ui/FirstArrivalBanner.h"
+#include "ui/ImpactEffects.h"
 #include "ui/KelEffectsPlayer.h"
 #include "ui/KelSetActiveByCanvasGroupAlpha.h"
 #include "ui/KelTargetPositionFollower.h"
@@ -11,6 +15,7 @@
 #include "ui/LumLevelsView.h"
 #include "ui/LumSmoothCameraFollow.h"
 #include "ui/LumStartLevelViews.h"
+#include "ui/RaceResultView.h"
 
 void RegisterUiComponents(lb::ComponentRegistry& registry) {
   registry.Register<LumBaseView>("LumBaseView").Field("canvasGroup", &LumBaseView::canvasGroup);
@@ -52,6 +57,29 @@ void RegisterUiComponents(lb::ComponentRegistry& registry) {
       .Field("levelViewTemplate", &LumLevelsView::levelViewTemplate)
       .Field("scrollList", &LumLevelsView::scrollList)
       .Field("btnOpenLevel", &LumLevelsView::btnOpenLevel);
+
+  registry.Register<CarriedBallsCounter>("CarriedBallsCounter")
+      .Field("playerLabel", &CarriedBallsCounter::playerLabel)
+      .Field("botLabelTemplate", &CarriedBallsCounter::botLabelTemplate)
+      .Field("labelHeight", &CarriedBallsCounter::labelHeight);
+  registry.Register<FirstArrivalBanner>("FirstArrivalBanner")
+      .Extends<LumBaseView>()
+      .Field("label", &FirstArrivalBanner::label)
+      .Field("showSeconds", &FirstArrivalBanner::showSeconds, {0, 60});
+  registry.Register<RaceResultView>("RaceResultView")
+      .Field("successDetail", &RaceResultView::successDetail)
+      .Field("failTitle", &RaceResultView::failTitle)
+      .Field("failDetail", &RaceResultView::failDetail);
+  registry.Register<CameraShake>("CameraShake")
+      .Field("maxOffset", &CameraShake::maxOffset, {0, 10})
+      .Field("decay", &CameraShake::decay, {0, 100})
+      .Field("frequency", &CameraShake::frequency, {0, 1000});
+  registry.Register<ImpactEffects>("ImpactEffects")
+      .Field("hitEffects", &ImpactEffects::hitEffects)
+      .Field("breakEffects", &ImpactEffects::breakEffects)
+      .Field("hitShake", &ImpactEffects::hitShake, {0, 1})
+      .Field("breakShake", &ImpactEffects::breakShake, {0, 1})
+      .Field("castleShake", &ImpactEffects::castleShake, {0, 1});
 
   registry.Register<LumSmoothCameraFollow>("LumSmoothCameraFollow")
       .Field("smoothFollow", &LumSmoothCameraFollow::smoothFollow)

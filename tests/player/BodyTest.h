@@ -16,7 +16,9 @@
 #include "platform/rx/MessageBroker.h"
 #include "platform/scenes/LayerMask.h"
 #include "player/BodyComponents.h"
+#include "race/CollectableBomb.h"
 #include "race/ColorRegistryContainer.h"
+#include "race/ColorType.h"
 #include "race/RaceComponents.h"
 #include "race/State.h"
 #include "race/StateContainer.h"
@@ -69,6 +71,19 @@ class BodyTest : public lb::testing::EngineTest {
     if (colour) lane.AddComponent<ColorType>().type = *colour;
     if (state) lane.AddComponent<State>().state = *state;
     return lane;
+  }
+
+  // A ball as the spawner lays them: a trigger sphere on the layer "Collectable".
+  static lb::GameObject& Ball(lb::Vec3 position, std::optional<ColorObj> colour) {
+    lb::GameObject& ball = world().CreateGameObject("Ball");
+    ball.set_layer(lb::LayerMask::NameToLayer("Collectable"));
+    ball.transform().set_position(position);
+    auto& collider = ball.AddComponent<lb::SphereCollider>();
+    collider.set_radius(0.5f);
+    collider.set_isTrigger(true);
+    if (colour) ball.AddComponent<ColorType>().type = *colour;
+    ball.AddComponent<CollectableBomb>();
+    return ball;
   }
 
   static lb::GameObject& Player(lb::Vec3 position) {

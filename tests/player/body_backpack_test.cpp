@@ -40,19 +40,6 @@ class BodyBackpackTest : public BodyTest {
     return racer;
   }
 
-  // A ball as the spawner lays them: a trigger sphere on the layer "Collectable".
-  static GameObject& Ball(Vec3 position, std::optional<ColorObj> colour) {
-    GameObject& ball = world().CreateGameObject("Ball");
-    ball.set_layer(lb::LayerMask::NameToLayer("Collectable"));
-    ball.transform().set_position(position);
-    auto& collider = ball.AddComponent<lb::SphereCollider>();
-    collider.set_radius(0.5f);
-    collider.set_isTrigger(true);
-    if (colour) ball.AddComponent<ColorType>().type = *colour;
-    ball.AddComponent<CollectableBomb>();
-    return ball;
-  }
-
   static BodyBackpack& Backpack(GameObject& racer) { return *racer.GetComponent<BodyBackpack>(); }
   static lb::Transform& Anchor(GameObject& racer) { return *racer.transform().Find("Anchor"); }
 

@@ -112,6 +112,20 @@ TEST_F(DestructibleTest, WallLosesItsHighestPiecesPerHitAndFallsAtItsLastHit) {
   }
 }
 
+TEST_F(DestructibleTest, EveryCountedHitIsAnnouncedForEffectsTheLastBeforeTheFall) {
+  KelMessageBus::OnEvent<EventManager::OnDestructibleHit>()
+      .Subscribe([this](const EventManager::OnDestructibleHit& e) {
+        events_.push_back(std::string(e.final ? "final" : "hit") + " at y=" + std::to_string(int(e.position.y)) +
+                          (e.Obj ? "" : " without its object"));
+      })
+      .AddTo(subscriptions_);
+  DestructibleCastle& castle = Build<DestructibleCastle>(RisingHeights(6), 3);
+  for (int hit = 1; hit <= 4; ++hit) castle.DestructRadius({0.0f, static_cast<float>(hit), 0.0f}, kRadius);
+  EXPECT_EQ(events_, (std::vector<std::string>{"hit at y=1", "hit at y=2", "OnLevelEndEvent", "final at y=3",
+                                               "OnDestructibleDestroyed"}))
+      << "the hit after the fall is not announced";
+}
+
 TEST_F(DestructibleTest, AmongPiecesOfEqualHeightTheLaterChildGoesFirst) {
   DestructibleWall& wall = Build({0.0f, 1.0f, 1.0f}, 3);
   const auto& children = wall.transform().children();

@@ -34,6 +34,9 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;   // world units
   float farClipPlane = 1000.0f;
   Rgba backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // World units the drawn view is moved by (a camera shake); what the game reads of the camera,
+  // its transform and screen points, stays unshaken.
+  Vec3 shakeOffset{};
 
   static Vec2 screenSize();
   float aspect() const { return aspect(screenSize()); }

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/lifecycle/World.h"
+#include "platform/math/Quat.h"
 #include "platform/render/EffectPasses.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/MeshPass.h"
@@ -22,7 +23,8 @@ constexpr Rgba kNoCameraBackground{0.08f, 0.08f, 0.1f, 1.0f};
 
 Mat4 ViewProjection(const Camera& camera, int width, int height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  return camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
+  const Mat4 shake = Mat4::TRS(-camera.shakeOffset, Quat::identity, Vec3::one);
+  return camera.projectionMatrix(aspect) * camera.worldToCameraMatrix() * shake;
 }
 
 // World size of one shadow-map texel, read back from the fitted light matrix.

@@ -105,12 +105,53 @@ void UiPainter::BeginFrame(int width, int height, float deltaSeconds) {
 }
 
 void UiPainter::DrawPiece(ImDrawList& list, const PlacedText& piece, Rgba tint) const {
+  DrawPieceAt(list, piece, 0, 0, Colour(piece.color * tint));
+}
+
+void UiPainter::DrawPieceAt(ImDrawList& list, const PlacedText& piece, float dx, float dy, unsigned colour) const {
   const ImFont* font = Pick(piece.size, piece.bold);
-  const ImU32 colour = Colour(piece.color * tint);
   const char* begin = piece.text.data();
   const char* end = begin + piece.text.size();
-  list.AddText(font, piece.size, ImVec2(piece.x, piece.y), colour, begin, end);
-  if (piece.bold && !trueBold_) list.AddText(font, piece.size, ImVec2(piece.x + 1.0f, piece.y), colour, begin, end);
+  list.AddText(font, piece.size, ImVec2(piece.x + dx, piece.y + dy), colour, begin, end);
+  if (piece.bold && !trueBold_)
+    list.AddText(font, piece.size, ImVec2(piece.x + dx + 1.0f, piece.y + dy), colour, begin, end);
+}
+
+void UiPainter::DrawRect(ImDrawList& list, const UiDrawItem& item, ImVec2 min, ImVec2 max) const {
+  const float rounding = std::clamp(item.cornerRadius, 0.0f, 0.5f * std::min(max.x - min.x, max.y - min.y));
+  if (item.shadowColor.a > 0) {
+    // Screen y runs down, canvas y up.
+    const ImVec2 offset(item.shadowOffset.x, -item.shadowOffset.y);
+    list.AddRectFilled(ImVec2(min.x + offset.x, min.y + offset.y), ImVec2(max.x + offset.x, max.y + offset.y),
+                       Colour(item.shadowColor), rounding);
+  }
+  list.AddRectFilled(min, max, Colour(item.color), rounding);
+  if (item.outlineColor.a > 0 && item.outlineWidth > 0) {
+    // Kept inside the rectangle, so a button's outline never grows it.
+    const float half = item.outlineWidth * 0.5f;
+    list.AddRect(ImVec2(min.x + half, min.y + half), ImVec2(max.x - half, max.y - half), Colour(item.outlineColor),
+                 std::max(0.0f, rounding - half), 0, item.outlineWidth);
+  }
+}
+
+void UiPainter::DrawText(ImDrawList& list, const UiDrawItem& item) const {
+  if (item.shadowColor.a > 0) {
+    const ImU32 shadow = Colour(item.shadowColor);
+    for (const PlacedText& piece : layout_.pieces())
+      DrawPieceAt(list, piece, item.shadowOffset.x, -item.shadowOffset.y, shadow);
+  }
+  if (item.outlineColor.a > 0 && item.outlineWidth > 0) {
+    // Eight copies around the text read as an outline at the sizes we use.
+    const ImU32 outline = Colour(item.outlineColor);
+    const float w = item.outlineWidth;
+    constexpr float kDiagonal = 0.7071f;
+    const ImVec2 around[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {w * kDiagonal, w * kDiagonal},
+                             {-w * kDiagonal, w * kDiagonal}, {w * kDiagonal, -w * kDiagonal},
+                             {-w * kDiagonal, -w * kDiagonal}};
+    for (const PlacedText& piece : layout_.pieces())
+      for (const ImVec2& d : around) DrawPieceAt(list, piece, d.x, d.y, outline);
+  }
+  for (const PlacedText& piece : layout_.pieces()) DrawPiece(list, piece, item.color);
 }
 
 void UiPainter::DrawCentred(ImDrawList& list, std::string_view text, float x, float y, float size, Rgba color,
@@ -138,7 +179,7 @@ void UiPainter::DrawInterface(std::span<const UiDrawItem> items) {
     const ImVec2 max(item.rect.x + item.rect.width, h - item.rect.y);
     switch (item.kind) {
       case UiDrawItem::Kind::Rect:
-        list.AddRectFilled(min, max, Colour(item.color));
+        DrawRect(list, item, min, max);
         break;
       case UiDrawItem::Kind::Circle:
         list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), item.rect.width * 0.5f,
@@ -148,7 +189,7 @@ void UiPainter::DrawInterface(std::span<const UiDrawItem> items) {
         if (item.text) {
           layout_.Lay(item.text->runs(), item.scale, kMinTextSize, PixelBox{min.x, min.y, max.x - min.x, max.y - min.y},
                       item.text->alignment, *this);
-          for (const PlacedText& piece : layout_.pieces()) DrawPiece(list, piece, item.color);
+          DrawText(list, item);
         }
         break;
     }

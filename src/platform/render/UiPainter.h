@@ -14,6 +14,7 @@
 #include "platform/ui/UiDrawList.h"
 
 struct ImDrawList;
+struct ImVec2;
 struct ImFont;
 struct ImGuiContext;
 
@@ -58,6 +59,10 @@ class UiPainter final : public TextMetrics {
   UiPainter() = default;
   const ImFont* Pick(float size, bool bold) const;
   void DrawPiece(ImDrawList& list, const PlacedText& piece, Rgba tint) const;
+  void DrawPieceAt(ImDrawList& list, const PlacedText& piece, float dx, float dy, unsigned colour) const;
+  // Shadow, fill and outline of a rectangle; text with its shadow and outline, from layout_.
+  void DrawRect(ImDrawList& list, const UiDrawItem& item, ImVec2 min, ImVec2 max) const;
+  void DrawText(ImDrawList& list, const UiDrawItem& item) const;
   void DrawCentred(ImDrawList& list, std::string_view text, float x, float y, float size, Rgba color, bool bold) const;
 
   ImGuiContext* context_ = nullptr;

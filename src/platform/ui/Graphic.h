@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/Rgba.h"
+#include "platform/math/Vec2.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiElement.h"
 
@@ -15,6 +16,12 @@ class Graphic : public UiElement {
  public:
   Rgba color = Rgba::white;
   bool raycastTarget = true;
+  // Dressing beyond the fill, in canvas units so it scales with the canvas; clear colours leave
+  // a part out.
+  Rgba outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;  // canvas units, >= 0
+  Rgba shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{0, -4};  // canvas units, y up
 
   bool IsRaycastTarget() const override { return raycastTarget; }
 
@@ -22,10 +29,12 @@ class Graphic : public UiElement {
   Graphic() = default;
 };
 
-// A filled rectangle: backgrounds and panels.
+// A filled rectangle: backgrounds, panels and buttons; rounded corners make pills and discs.
 class Image final : public Graphic {
  public:
   std::string_view typeName() const override { return "Image"; }
+
+  float cornerRadius = 0;  // canvas units, >= 0; at least half the shorter side gives a pill
 };
 
 // Where text sits in its rectangle.

@@ -45,7 +45,14 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-  registry.Register<Image>("Image").Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
+  registry.Register<Image>("Image")
+      .Field("color", &Image::color)
+      .Field("raycastTarget", &Image::raycastTarget)
+      .Field("cornerRadius", &Image::cornerRadius, {0, 10000})
+      .Field("outlineColor", &Image::outlineColor)
+      .Field("outlineWidth", &Image::outlineWidth, {0, 100})
+      .Field("shadowColor", &Image::shadowColor)
+      .Field("shadowOffset", &Image::shadowOffset);
   registry.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)
@@ -53,7 +60,11 @@ void RegisterInputUiComponents(ComponentRegistry& registry) {
       .Field("bold", &Text::bold)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
-      .Field("raycastTarget", &Text::raycastTarget);
+      .Field("raycastTarget", &Text::raycastTarget)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth, {0, 100})
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset);
   registry.Register<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Field("raycastTarget", &Button::raycastTarget);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/math/Rgba.h"
+#include "platform/math/Vec2.h"
 #include "platform/ui/Rect.h"
 
 namespace lb {
@@ -22,6 +23,12 @@ struct UiDrawItem {
   Rgba color = Rgba::white;    // canvas-group alpha already applied
   const Text* text = nullptr;  // valid until the scene changes
   float scale = 1;             // screen pixels per canvas unit
+  float cornerRadius = 0;      // pixels (Rect)
+  // Shadow and outline in pixels, canvas-group alpha already applied; clear colours draw nothing.
+  Rgba outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
+  Rgba shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{};  // y up
 };
 
 }  // namespace lb

@@ -38,6 +38,16 @@ void Walk(GameObject& object, const Rect& parentRect, const Rect& clip, GroupEff
     Walk(children[i]->gameObject(), rect, childClip, group, scale, false, visit);
 }
 
+// The graphic's shadow and outline in pixels, faded with its canvas group.
+void Decorate(UiDrawItem& item, const Graphic& graphic, float alpha, float scale) {
+  item.outlineColor = graphic.outlineColor;
+  item.outlineColor.a *= alpha;
+  item.outlineWidth = graphic.outlineWidth * scale;
+  item.shadowColor = graphic.shadowColor;
+  item.shadowColor.a *= alpha;
+  item.shadowOffset = graphic.shadowOffset * scale;
+}
+
 bool CatchesPointer(const GameObject& object) {
   for (const auto& c : object.components())
     if (const auto* e = dynamic_cast<const UiElement*>(c.get()); e && e->isActiveAndEnabled() && e->IsRaycastTarget())
@@ -107,10 +117,15 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
       if (const auto* image = dynamic_cast<const Image*>(element)) {
         Rgba colour = button && button->isActiveAndEnabled() ? image->color * button->tint() : image->color;
         colour.a *= group.alpha;
-        if (colour.a > 0) out.push_back({UiDrawItem::Kind::Rect, rect, clip, colour, nullptr, scale});
+        if (colour.a > 0) {
+          UiDrawItem& item = out.emplace_back(UiDrawItem{UiDrawItem::Kind::Rect, rect, clip, colour, nullptr, scale});
+          item.cornerRadius = image->cornerRadius * scale;
+          Decorate(item, *image, group.alpha, scale);
+        }
       } else if (const auto* text = dynamic_cast<const Text*>(element)) {
         if (group.alpha > 0 && !text->text.empty())
-          out.push_back({UiDrawItem::Kind::Text, rect, clip, Rgba{1, 1, 1, group.alpha}, text, scale});
+          Decorate(out.emplace_back(UiDrawItem{UiDrawItem::Kind::Text, rect, clip, Rgba{1, 1, 1, group.alpha}, text, scale}),
+                   *text, group.alpha, scale);
       } else if (const auto* stick = dynamic_cast<const Joystick*>(element); stick && stick->isVisible()) {
         auto disc = [&](Vec2 centre, float radius, Rgba colour) {
           colour.a *= group.alpha;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UiTestScene.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiLayout.h"
@@ -155,6 +156,36 @@ TEST_F(UiLayoutTest, MaskCutsChildrenForThePointerAndForDrawing) {
   ASSERT_EQ(items.size(), 1u);
   ExpectRect(items[0].rect, {0, 0, 300, 50});
   ExpectRect(items[0].clip, {0, 0, 100, 100});
+}
+
+TEST_F(UiLayoutTest, DressingScalesWithTheCanvasAndFadesWithItsGroup) {
+  lb::Screen::SetSize(1440, 2560);  // twice the reference: two pixels a canvas unit
+  auto& panel = AddRect("panel", {0, 0, 100, 50});
+  panel.AddComponent<lb::CanvasGroup>().alpha = 0.5f;
+  auto& image = panel.AddComponent<lb::Image>();
+  image.cornerRadius = 10;
+  image.outlineColor = {1, 1, 1, 1};
+  image.outlineWidth = 3;
+  image.shadowColor = {0, 0, 0, 0.8f};
+  image.shadowOffset = {2, -6};
+  auto& label = AddRect("label", {0, 0, 100, 50}, &panel).AddComponent<lb::Text>();
+  label.text = "Next";
+  label.outlineColor = {0, 0, 0, 1};
+  label.outlineWidth = 2;
+
+  std::vector<lb::UiDrawItem> items;
+  ui().BuildDrawList(items);
+  ASSERT_EQ(items.size(), 2u);
+  const lb::UiDrawItem& rect = items[0];
+  EXPECT_FLOAT_EQ(rect.cornerRadius, 20);
+  EXPECT_FLOAT_EQ(rect.outlineWidth, 6);
+  EXPECT_FLOAT_EQ(rect.outlineColor.a, 0.5f);
+  EXPECT_FLOAT_EQ(rect.shadowColor.a, 0.4f);
+  EXPECT_EQ(rect.shadowOffset, (lb::Vec2{4, -12}));
+  const lb::UiDrawItem& text = items[1];
+  EXPECT_FLOAT_EQ(text.outlineWidth, 4);
+  EXPECT_FLOAT_EQ(text.outlineColor.a, 0.5f);
+  EXPECT_FLOAT_EQ(text.shadowColor.a, 0.0f) << "no shadow unless given one";
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+class BodyBackpack;
+
+// How many balls each racer carries: the player's count in a label of the interface, each bot's
+// in a small label that follows the bot on screen, above its head, shown while it carries any.
+// The racers are found when it starts; a label's text changes only when its count does, and the
+// bots' labels are made then from a template, so a steady race allocates nothing here.
+class CarriedBallsCounter : public lb::Component {
+ public:
+  std::string_view typeName() const override { return "CarriedBallsCounter"; }
+
+  lb::Ref<lb::Text> playerLabel;                  // level data; the player's count, always shown
+  lb::Ref<lb::GameObject> botLabelTemplate;       // level data: an inactive label with a Text, copied per bot
+  float labelHeight = 2.6f;                       // metres above the bot's origin
+
+  // The count a label shows right now; -1 for a racer it does not follow.
+  int ShownCount(const BodyBackpack& racer) const;
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  struct Entry {
+    lb::Ref<BodyBackpack> racer;
+    lb::Ref<lb::Text> text;
+    lb::Ref<lb::RectTransform> follow;  // none: a fixed label (the player's)
+    int shown = -1;
+  };
+  void Follow(const Entry& entry) const;
+
+  std::vector<Entry> entries_;
+};
