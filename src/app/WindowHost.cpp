@@ -5,10 +5,14 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "app/RaceSounds.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/debugdraw/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -90,6 +94,31 @@ void SaveRequestedScreenshot(const lb::GameWindow& window, const std::filesystem
     lb::Log::Warning("Screenshot not saved: {}", error);
 }
 
+// The race's sounds on the system's output; without one the game plays silent.
+class WindowSound {
+ public:
+  explicit WindowSound(bool muted) {
+    std::string error;
+    device_ = lb::SdlAudioDevice::Open(error);
+    if (!device_) {
+      lb::Log::Warning("No sound: {}", error);
+      return;
+    }
+    lb::Log::Info("Sound: {}{}", device_->description(), muted ? ", muted" : "");
+    audio_.emplace(MakeRaceSounds(), *device_, lb::AudioSettings{.muted = muted});
+    sounds_.emplace(*audio_);
+  }
+  void ToggleMute() {
+    if (audio_) audio_->SetMuted(!audio_->muted());
+  }
+
+ private:
+  // Destroyed in reverse: the listener, then the service (which stops the device), then the device.
+  std::unique_ptr<lb::SdlAudioDevice> device_;
+  std::optional<lb::AudioService> audio_;
+  std::optional<RaceSounds> sounds_;
+};
+
 }  // namespace
 
 int RunWindowHost(const WindowHostOptions& options) {
@@ -110,6 +139,7 @@ int RunWindowHost(const WindowHostOptions& options) {
 
   lb::World& world = lb::World::Current();
   lb::Input::InstallSource<lb::ScriptedInputSource>();
+  WindowSound sound(options.muted);
   PauseControl pause;
   FrameLimiter limiter;
   lb::SimulatedClock screenshotClock;  // screenshots come out the same on every machine
@@ -134,6 +164,7 @@ int RunWindowHost(const WindowHostOptions& options) {
     window->set_paused(pause.paused());
     if (requests.toggleFullscreen) window->ToggleFullscreen();
     if (requests.toggleDebug) lb::Debug::SetOverlayVisible(!lb::Debug::isOverlayVisible());
+    if (requests.toggleMute) sound.ToggleMute();
 
     const auto now = Clock::now();
     const double wallSeconds = std::chrono::duration<double>(now - last).count();

@@ -11,6 +11,9 @@ class Destructible;
 class DestructibleCharacter;
 class Pass;
 class BotInput;
+namespace lb {
+class GameObject;
+}
 
 // A component without data or behaviour that scopes the race events: EventManager::OnBotWin etc.
 // The references in the events observe level objects and read as none once those are removed.
@@ -49,4 +52,24 @@ class EventManager : public lb::Component {
   struct OnPlayerReachedEnd final : LumLevelEventBase {};
   struct OnPlayerWin final : LumLevelEventBase {};
   struct OnLevelEndEvent final : LumLevelEventBase {};
+
+  // Moments of the race that only presentation (sound) listens to; nothing in the race reacts.
+  // A racer stacked a collectable ball.
+  struct OnBombCollected final : LumLevelEventBase {
+    OnBombCollected() = default;
+    explicit OnBombCollected(lb::Ref<lb::GameObject> collector) : racer(std::move(collector)) {}
+    lb::Ref<lb::GameObject> racer;
+  };
+  // A cannon launched a ball.
+  struct OnCanonFired final : LumLevelEventBase {
+    OnCanonFired() = default;
+    explicit OnCanonFired(lb::Ref<lb::GameObject> fired) : canon(std::move(fired)) {}
+    lb::Ref<lb::GameObject> canon;
+  };
+  // A bomb's hit before the last on a destructible; the last is OnDestructibleDestroyed.
+  struct OnDestructibleHit final : LumLevelEventBase {
+    OnDestructibleHit() = default;
+    explicit OnDestructibleHit(lb::Ref<Destructible> obj) : Obj(std::move(obj)) {}
+    lb::Ref<Destructible> Obj;
+  };
 };

@@ -32,5 +32,6 @@ void Destructible::DestructRadius(lb::Vec3 position, float radius) {
     KelMessageBus::Publish(EventManager::OnDestructibleDestroyed(this));
   } else {
     Destruct(position, radius);
+    KelMessageBus::Publish(EventManager::OnDestructibleHit(this));
   }
 }
