@@ -63,6 +63,8 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   };
   for (const lb::Vec3& p : points) widen(p);
   if (auto landing = path_->LandingPoint()) widen(*landing);
+  const lb::Vec3 base = path_->transform().position();  // the cannon itself stays in view
+  widen(base);
   centre = (low + high) * 0.5f;
 
   const float fov = camera_ ? camera_->fieldOfView : 60.0f;
@@ -79,6 +81,7 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   };
   for (const lb::Vec3& p : points) fit(p);
   if (auto landing = path_->LandingPoint()) fit(*landing);
+  fit(base);
 }
 
 lb::Vec3 CannonCamera::Away() const {
