@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "app/RaceSounds.h"
+#include "core/KelPrefs.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/debugdraw/Debug.h"
@@ -94,10 +96,14 @@ void SaveRequestedScreenshot(const lb::GameWindow& window, const std::filesystem
     lb::Log::Warning("Screenshot not saved: {}", error);
 }
 
-// The race's sounds on the system's output; without one the game plays silent.
+// The race's sounds on the system's output; without one the game plays silent. M's choice is
+// kept in the preferences for the next launch; --mute only silences this one.
 class WindowSound {
  public:
-  explicit WindowSound(bool muted) {
+  static constexpr std::string_view kMutedKey = "SoundMuted";
+
+  explicit WindowSound(bool mute) {
+    const bool muted = mute || KelPrefs::GetBool(kMutedKey);
     std::string error;
     device_ = lb::SdlAudioDevice::Open(error);
     if (!device_) {
@@ -109,7 +115,9 @@ class WindowSound {
     sounds_.emplace(*audio_);
   }
   void ToggleMute() {
-    if (audio_) audio_->SetMuted(!audio_->muted());
+    if (!audio_) return;
+    audio_->SetMuted(!audio_->muted());
+    KelPrefs::SetBool(kMutedKey, audio_->muted());
   }
 
  private:

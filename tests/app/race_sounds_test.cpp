@@ -304,7 +304,9 @@ TEST(RaceSoundsProgramTest, TheWindowPlaysThroughTheSoundDeviceSilentWhenMuted) 
     SCOPED_TRACE(mute);
     const ScratchFolder scratch("sound-window");
     const std::string shot = (scratch.path() / "shot.png").string();
-    ASSERT_EQ(RunWithDiskAudio(scratch, "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24'",
+    // SDL's D-Bus connection and the Mesa driver keep allocations until exit that are not ours.
+    ASSERT_EQ(RunWithDiskAudio(scratch,
+                               "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24'",
                                "--level 0 --frames 3 --screenshot '" + shot + "' " + mute),
               0)
         << ReadText(scratch.path() / "out");
