@@ -5,10 +5,16 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "app/RaceSounds.h"
+#include "core/KelPrefs.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/debugdraw/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -93,6 +99,37 @@ void SaveRequestedScreenshot(const lb::GameWindow& window, const std::filesystem
     lb::Log::Warning("Screenshot not saved: {}", error);
 }
 
+// The race's sounds on the system's output; without one the game plays silent. M's choice is
+// kept in the preferences for the next launch; --mute only silences this one.
+class WindowSound {
+ public:
+  static constexpr std::string_view kMutedKey = "SoundMuted";
+
+  explicit WindowSound(bool mute) {
+    const bool muted = mute || KelPrefs::GetBool(kMutedKey);
+    std::string error;
+    device_ = lb::SdlAudioDevice::Open(error);
+    if (!device_) {
+      lb::Log::Warning("No sound: {}", error);
+      return;
+    }
+    lb::Log::Info("Sound: {}{}", device_->description(), muted ? ", muted" : "");
+    audio_.emplace(MakeRaceSounds(), *device_, lb::AudioSettings{.muted = muted});
+    sounds_.emplace(*audio_);
+  }
+  void ToggleMute() {
+    if (!audio_) return;
+    audio_->SetMuted(!audio_->muted());
+    KelPrefs::SetBool(kMutedKey, audio_->muted());
+  }
+
+ private:
+  // Destroyed in reverse: the listener, then the service (which stops the device), then the device.
+  std::unique_ptr<lb::SdlAudioDevice> device_;
+  std::optional<lb::AudioService> audio_;
+  std::optional<RaceSounds> sounds_;
+};
+
 }  // namespace
 
 int RunWindowHost(const WindowHostOptions& options) {
@@ -118,6 +155,7 @@ int RunWindowHost(const WindowHostOptions& options) {
     lb::Input::InstallSource<lb::ScriptedInputSource>();
   const bool personPlays = !options.beforeStep;
   const int lastFrame = std::max(options.screenshotFrames, 1);
+  WindowSound sound(options.muted);
   PauseControl pause;
   FrameLimiter limiter;
   lb::SimulatedClock screenshotClock;  // screenshots come out the same on every machine
@@ -143,6 +181,7 @@ int RunWindowHost(const WindowHostOptions& options) {
     window->set_paused(pause.paused());
     if (requests.toggleFullscreen) window->ToggleFullscreen();
     if (requests.toggleDebug) lb::Debug::SetOverlayVisible(!lb::Debug::isOverlayVisible());
+    if (requests.toggleMute) sound.ToggleMute();
 
     const auto now = Clock::now();
     const double wallSeconds = std::chrono::duration<double>(now - last).count();

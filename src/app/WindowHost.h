@@ -13,6 +13,7 @@ struct WindowHostOptions {
   bool fitToDisplay = true;  // shrink the size to fit the display, keeping its shape
   bool fullscreen = false;
   bool vsync = true;
+  bool muted = false;  // start without sound; M toggles it
   int maxFps = 0;  // frame cap; 0 leaves the pace to vsync
   // F12 writes screenshots/<local time>.png in here; empty: F12 only logs that it cannot.
   std::filesystem::path dataFolder;

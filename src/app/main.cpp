@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
           ->check(WindowSizeText())
           ->excludes(headlessFlag);
   app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
+  app.add_flag("--mute", window.muted, "Start without sound (M toggles); headless runs are always silent");
   app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")
       ->check(DecimalWhole(0, kIntMax));
   app.add_flag("!--no-vsync", window.vsync, "Do not wait for the display's refresh");

@@ -12,6 +12,9 @@ class Destructible;
 class DestructibleCharacter;
 class Pass;
 class BotInput;
+namespace lb {
+class GameObject;
+}
 
 // A component without data or behaviour that scopes the race events: EventManager::OnBotWin etc.
 // The references in the events observe level objects and read as none once those are removed.
@@ -60,4 +63,18 @@ class EventManager : public lb::Component {
   struct OnPlayerReachedEnd final : LumLevelEventBase {};
   struct OnPlayerWin final : LumLevelEventBase {};
   struct OnLevelEndEvent final : LumLevelEventBase {};
+
+  // Moments of the race that only presentation (sound) listens to; nothing in the race reacts.
+  // A racer stacked a collectable ball.
+  struct OnBombCollected final : LumLevelEventBase {
+    OnBombCollected() = default;
+    explicit OnBombCollected(lb::Ref<lb::GameObject> collector) : racer(std::move(collector)) {}
+    lb::Ref<lb::GameObject> racer;
+  };
+  // A cannon launched a ball.
+  struct OnCanonFired final : LumLevelEventBase {
+    OnCanonFired() = default;
+    explicit OnCanonFired(lb::Ref<lb::GameObject> fired) : canon(std::move(fired)) {}
+    lb::Ref<lb::GameObject> canon;
+  };
 };

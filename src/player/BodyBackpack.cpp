@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
 #include "platform/debugdraw/Debug.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
@@ -75,6 +77,7 @@ void BodyBackpack::AddItemFrom(lb::GameObject& obj) {
   const lb::Vec3 localPosition = StackPosition(BombCount());
   slotItemList.emplace_back(copy);  // counted at once, before it lands
   lb::StartRoutine(*this, AnimateBomb(copy, localPosition));
+  KelMessageBus::Publish(EventManager::OnBombCollected(&gameObject()));
 }
 
 lb::Routine BodyBackpack::AnimateBomb(lb::Ref<lb::GameObject> ball, lb::Vec3 localPosition) {

@@ -2,12 +2,19 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "player/CanonController.h"
+#include "player/CannonCamera.h"
 #include "player/DrawTrajectory.h"
 
 void RegisterCannonComponents(lb::ComponentRegistry& registry) {
   registry.Register<DrawTrajectory>("DrawTrajectory")
       .Field("lineRenderer", &DrawTrajectory::lineRenderer)
-      .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount, {0, 1000});
+      .Field("lineSegmentCount", &DrawTrajectory::lineSegmentCount, {0, 1000})
+      .Field("landingMarker", &DrawTrajectory::landingMarker);
+  registry.Register<CannonCamera>("CannonCamera")
+      .Field("viewDirection", &CannonCamera::viewDirection)
+      .Field("margin", &CannonCamera::margin, {1.0f, 10.0f})
+      .Field("minDistance", &CannonCamera::minDistance, {0.0f, 1000.0f})
+      .Field("smoothTime", &CannonCamera::smoothTime, {0.0f, 10.0f});
   registry.Register<CanonController>("CanonController")
       .Extends<CanonControllerBase>()
       .Field("firePoint", &CanonController::firePoint)

@@ -1,11 +1,15 @@
 #include "player/CanonController.h"
 
+#include <cmath>
 #include <string>
 
+#include "core/EventManager.h"
+#include "core/KelMessageBus.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/TweenService.h"
@@ -31,6 +35,7 @@ void CanonController::Awake() {
   virtualCamera = GetComponentInChildren<lb::VirtualCamera>();
   drawTrajectory = GetComponent<DrawTrajectory>();
   LoadBalls();
+  if (drawTrajectory) drawTrajectory->set_ballRadius(BallRadius());
   initialRotation = transform().eulerAngles();
   currentFirePower = (powerRange.x + powerRange.y) * 0.5f;
   flights.reserve(static_cast<std::size_t>(poolSize > 0 ? poolSize : 0));
@@ -53,6 +58,13 @@ void CanonController::LoadBalls() {
   }
   canonBallPool = std::make_unique<Pool>(*loaded, poolSize);
   colors->Prefetch(canonBallPool->ObjectPool());
+}
+
+float CanonController::BallRadius() const {
+  const lb::GameObject* ball = canonBallPool ? canonBallPool->ObjectPool().front() : nullptr;
+  const lb::SphereCollider* sphere = ball ? ball->GetComponent<lb::SphereCollider>() : nullptr;
+  // A shot scales its ball to twice the cannon's own scale.
+  return sphere ? sphere->radius() * 2.0f * std::abs(transform().localScale().x) : 0.0f;
 }
 
 void CanonController::Update() {
@@ -133,6 +145,7 @@ bool CanonController::ShootCanonBall() {
     body->AddForce(forward * currentFirePower, lb::ForceMode::Force);
   }
   WatchFlight(*ball);
+  KelMessageBus::Publish(EventManager::OnCanonFired(&gameObject()));
   return true;
 }
 

@@ -76,6 +76,8 @@ class CanonController : public CanonControllerBase, public IController {
   };
 
   void LoadBalls();
+  // m, of a ball as it flies: its collider's radius at the scale a shot gives it.
+  float BallRadius() const;
   void AdjustPower(lb::Vec3 dir);
   void RotateToDirectionJoystick(lb::Vec3 dir);
   void RotateToDirection(lb::Vec3 dir);

@@ -6,14 +6,18 @@
 
 #include "platform/lifecycle/World.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scenes/LayerMask.h"
 
 namespace {
+// How far on past a line that ends in the air the marker is looked for, in lines' lengths.
+constexpr int kStepsPastTheLine = 4;
 bool IsFinite(lb::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 void DrawTrajectory::Awake() {
   groundMask = lb::LayerMask::GetMask({"Ground"});
+  landingMask = lb::LayerMask::GetMask({"Ground", "Destructible"});
   if (lineSegmentCount <= 0) return;
   linePoints.reserve(static_cast<std::size_t>(lineSegmentCount));
   // Room for a full line in the renderer too, so a line that grows later allocates nothing.
@@ -35,13 +39,17 @@ void DrawTrajectory::UpdateTrajectory(lb::Vec3 forceVector, float mass, lb::Vec3
   // -t, which is the ordinary flight forwards in time.
   const float timeStep = 2.0f * ((2.0f * v.y / g.y) / static_cast<float>(n));
 
+  const auto pointAt = [&](int i) {
+    const float t = timeStep * static_cast<float>(i);
+    return lb::Vec3{startingPoint.x - v.x * t, startingPoint.y - (v.y * t + (-0.5f * g.y) * t * t),
+                    startingPoint.z - v.z * t};
+  };
   linePoints.clear();
   linePoints.push_back(startingPoint);
-  if (n > 1 && std::isfinite(timeStep) && IsFinite(v)) {
+  const bool flies = n > 1 && std::isfinite(timeStep) && IsFinite(v);
+  if (flies) {
     for (int i = 1; i < n; ++i) {
-      const float t = timeStep * static_cast<float>(i);
-      const lb::Vec3 candidate{startingPoint.x - v.x * t, startingPoint.y - (v.y * t + (-0.5f * g.y) * t * t),
-                               startingPoint.z - v.z * t};
+      const lb::Vec3 candidate = pointAt(i);
       const lb::Vec3 last = linePoints.back();
       const lb::Vec3 segment = candidate - last;
       lb::RaycastHit hit;
@@ -54,8 +62,45 @@ void DrawTrajectory::UpdateTrajectory(lb::Vec3 forceVector, float mass, lb::Vec3
   }
 
   if (lineRenderer) lineRenderer->SetPositions(std::span<const lb::Vec3>(linePoints));
+  shown = true;
+  if (flies)
+    PlaceMarker(pointAt);
+  else
+    ShowMarker(false);
+}
+
+template <class PointAt>
+void DrawTrajectory::PlaceMarker(PointAt at) {
+  landingPoint.reset();
+  lb::RaycastHit hit;
+  const auto sweep = [&](lb::Vec3 from, lb::Vec3 to) {
+    const lb::Vec3 segment = to - from;
+    const float length = segment.magnitude();
+    return length > 0.0f && lb::Physics::SphereCast(from, ballRadius, segment, hit, length, landingMask,
+                                                     lb::QueryTriggerInteraction::Ignore);
+  };
+  // The ball along the line's steps: it touches before its centre reaches the ground.
+  for (std::size_t i = 1; i < linePoints.size() && !landingPoint; ++i)
+    if (sweep(linePoints[i - 1], linePoints[i])) landingPoint = hit.point;
+  // A line that ends in the air: the flight goes on below it, and so does the search.
+  const int n = static_cast<int>(linePoints.size());
+  if (n == lineSegmentCount)
+    for (int i = n; i < n * kStepsPastTheLine && !landingPoint; ++i)
+      if (sweep(at(i - 1), at(i))) landingPoint = hit.point;
+  ShowMarker(landingPoint.has_value());
+  if (!landingPoint || !landingMarker) return;
+  // Lifted a little off the surface, so that it does not flicker into it.
+  landingMarker->SetPositionAndRotation(*landingPoint + hit.normal * 0.03f,
+                                        lb::Quat::FromToRotation(lb::Vec3::up, hit.normal));
+}
+
+void DrawTrajectory::ShowMarker(bool shown) {
+  if (landingMarker && landingMarker->gameObject().activeSelf() != shown) landingMarker->gameObject().SetActive(shown);
 }
 
 void DrawTrajectory::HideLine() {
   if (lineRenderer) lineRenderer->set_positionCount(0);
+  shown = false;
+  landingPoint.reset();
+  ShowMarker(false);
 }

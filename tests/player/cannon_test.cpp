@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "SceneText.h"
 #include "core/KelSingletons.h"
 #include "platform/PlatformComponents.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/effects/LineRenderer.h"
@@ -728,6 +730,160 @@ TEST_F(CannonTest, OperatingTheCannonAllocatesNothingOnceWarmedUp) {
     cannon.Update();
   });
   EXPECT_NO_ALLOCATIONS(StepFrames(60));
+}
+
+}  // namespace
+
+namespace {
+
+// --- landing marker and the cannon's view ------------------------------------------------------
+
+// The first contact of a body, as the physics reported it.
+class FirstContact : public lb::Component {
+ public:
+  void OnCollisionEnter(const lb::Collision& collision) override {
+    if (!point && collision.contactCount() > 0) point = collision.GetContact(0).point;
+  }
+  std::optional<Vec3> point;
+};
+
+struct LandingCase {
+  const char* name;
+  float power;
+  float heading;  // degrees the stick turns the cannon before the shot
+  float groundHeight;
+  std::optional<float> wallAt;  // z of a wall of the Destructible layer across the path
+};
+
+class LandingMarkerTest : public CannonTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingMarkerTest, TheMarkerLiesWhereAFiredBallFirstTouches) {
+  const LandingCase& c = GetParam();
+  Box(Vec3{0.0f, c.groundHeight, 10.0f}, Vec3{80.0f, 1.0f, 120.0f}, "Ground");
+  if (c.wallAt) Box(Vec3{0.0f, c.groundHeight + 6.0f, *c.wallAt}, Vec3{40.0f, 6.0f, 1.0f}, "Destructible");
+  CanonController& cannon = BlueCannon(R"({"CanonController": {"powerRange": [)" + std::to_string(c.power) + ", " +
+                                       std::to_string(c.power) + R"(], "rotationLimit": 90}})");
+  cannon.transform().Rotate(Vec3{0.0f, c.heading, 0.0f});
+  cannon.Activate();
+  Seconds(0.6);
+  ASSERT_TRUE(cannon.Active());
+
+  const auto* preview = cannon.GetComponent<DrawTrajectory>();
+  const lb::Transform* marker = cannon.transform().Find("LandingMarker");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_TRUE(preview->LandingPoint());
+  EXPECT_TRUE(marker->gameObject().activeInHierarchy());
+  const Vec3 shown = marker->position();
+
+  GameObject* ball = cannon.CanonBallPool()->ObjectPool().front();
+  auto& contact = ball->AddComponent<FirstContact>();
+  ASSERT_TRUE(cannon.Fire());
+  Seconds(3.0);
+  ASSERT_TRUE(contact.point) << "the ball touched nothing";
+  const float radius = ball->GetComponent<lb::SphereCollider>()->radius() * ball->transform().lossyScale().x;
+  EXPECT_LT(Vec3::Distance(shown, *contact.point), radius)
+      << "marker " << shown.x << "," << shown.y << "," << shown.z << " contact " << contact.point->x << ","
+      << contact.point->y << "," << contact.point->z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, LandingMarkerTest,
+                         ::testing::Values(LandingCase{"MiddlePower", 625, 0, 0, {}},
+                                           LandingCase{"FullPowerTurned", 1000, 40, 0, {}},
+                                           LandingCase{"LowPowerLowGround", 300, -25, -4, {}},
+                                           LandingCase{"IntoAWall", 800, 0, 0, 14.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CannonTest, TheMarkerShowsOnlyWithAPathThatMeetsSomething) {
+  CanonController& cannon = BlueCannon();
+  const lb::Transform* marker = cannon.transform().Find("LandingMarker");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->gameObject().activeSelf());
+  cannon.Activate();
+  Seconds(0.6);
+  EXPECT_FALSE(marker->gameObject().activeSelf()) << "nothing to land on";
+
+  GameObject& ground = Box(Vec3{0.0f, 0.0f, 10.0f}, Vec3{40.0f, 1.0f, 60.0f}, "Ground");
+  StepFrames(1);
+  EXPECT_TRUE(marker->gameObject().activeSelf());
+  EXPECT_NEAR(marker->position().y, 0.0f, 0.1f);
+  EXPECT_NEAR(Vec3::Dot(marker->up(), Vec3::up), 1.0f, 1e-4f);  // flat on the ground
+  (void)ground;
+
+  cannon.Deactivate();
+  Seconds(0.6);
+  EXPECT_FALSE(marker->gameObject().activeSelf());
+  EXPECT_FALSE(cannon.GetComponent<DrawTrajectory>()->LandingPoint());
+}
+
+struct ViewCase {
+  const char* name;
+  float power;
+  float heading;
+};
+
+class CannonViewTest : public CannonTest, public ::testing::WithParamInterface<ViewCase> {};
+
+// A portrait screen, as the game opens.
+constexpr lb::Vec2 kScreen{720.0f, 1280.0f};
+
+TEST_P(CannonViewTest, TheOperatedCannonsCameraSeesTheWholeArcAndItsLanding) {
+  const ViewCase& c = GetParam();
+  Box(Vec3{0.0f, 0.0f, 10.0f}, Vec3{80.0f, 1.0f, 120.0f}, "Ground");
+  CanonController& cannon = BlueCannon(R"({"CanonController": {"powerRange": [)" + std::to_string(c.power) + ", " +
+                                       std::to_string(c.power) + R"(], "rotationLimit": 90}})");
+  cannon.transform().Rotate(Vec3{0.0f, c.heading, 0.0f});
+  cannon.Activate();
+  Seconds(2.0);  // taken over, path shown, camera settled
+  ASSERT_TRUE(cannon.Active());
+
+  // A camera where the cannon's virtual camera stands.
+  const lb::VirtualCamera& view = *cannon.VirtualCamera();
+  GameObject& probe = world().CreateGameObject("Probe");
+  probe.transform().SetPositionAndRotation(view.position(), view.rotation());
+  auto& camera = probe.AddComponent<lb::Camera>();
+  camera.fieldOfView = view.fieldOfView;
+
+  const auto* preview = cannon.GetComponent<DrawTrajectory>();
+  const std::vector<Vec3>& path = preview->LinePoints();
+  ASSERT_GE(path.size(), 5u);
+  ASSERT_TRUE(preview->LandingPoint());
+  std::vector<Vec3> onScreen;
+  for (const Vec3& p : path) onScreen.push_back(camera.WorldToScreenPoint(p, kScreen));
+  onScreen.push_back(camera.WorldToScreenPoint(*preview->LandingPoint(), kScreen));
+  for (const Vec3& s : onScreen) {
+    EXPECT_GT(s.z, 0.0f);
+    EXPECT_GE(s.x, 0.0f);
+    EXPECT_LE(s.x, kScreen.x);
+    EXPECT_GE(s.y, 0.0f);
+    EXPECT_LE(s.y, kScreen.y);
+  }
+  // Seen as an arc: its highest point stands well off the chord from the muzzle to the landing.
+  const std::size_t top = static_cast<std::size_t>(
+      std::max_element(path.begin(), path.end(), [](Vec3 a, Vec3 b) { return a.y < b.y; }) - path.begin());
+  const lb::Vec2 from{onScreen.front().x, onScreen.front().y};
+  const lb::Vec2 to{onScreen.back().x, onScreen.back().y};
+  const lb::Vec2 apex{onScreen[top].x, onScreen[top].y};
+  const lb::Vec2 chord = to - from;
+  const float offChord = std::fabs(chord.x * (apex.y - from.y) - chord.y * (apex.x - from.x)) / chord.magnitude();
+  EXPECT_GT(offChord, 0.05f * kScreen.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, CannonViewTest,
+                         ::testing::Values(ViewCase{"LowPower", 300, 0}, ViewCase{"MiddlePowerTurnedLeft", 625, -50},
+                                           ViewCase{"FullPowerTurnedRight", 1000, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CannonTest, TheCameraRestsWhereTheLevelPutItOnceThePathIsGone) {
+  Box(Vec3{0.0f, 0.0f, 10.0f}, Vec3{40.0f, 1.0f, 60.0f}, "Ground");
+  CanonController& cannon = BlueCannon();
+  const lb::Transform& view = cannon.VirtualCamera()->transform();
+  const Vec3 rest = view.localPosition();
+  cannon.Activate();
+  Seconds(1.5);
+  EXPECT_GT(Vec3::Distance(view.localPosition(), rest), 0.5f);
+  cannon.Deactivate();
+  Seconds(0.6);
+  EXPECT_LT(Vec3::Distance(view.localPosition(), rest), 1e-4f);
 }
 
 }  // namespace

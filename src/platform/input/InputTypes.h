@@ -21,6 +21,7 @@ enum class KeyCode : std::uint8_t {
   Space,
   Escape,
   Return,
+  M,
   F1,
   F11,
   F12,

@@ -11,6 +11,7 @@ struct HostRequests {
   bool toggleFullscreen = false;  // F11
   bool screenshot = false;        // F12
   bool toggleDebug = false;       // F1
+  bool toggleMute = false;        // M
   bool resized = false;
 };
 

@@ -23,6 +23,8 @@ KeyCode KeyFromScancode(SDL_Scancode scancode) {
       return KeyCode::S;
     case SDL_SCANCODE_D:
       return KeyCode::D;
+    case SDL_SCANCODE_M:
+      return KeyCode::M;
     case SDL_SCANCODE_SPACE:
       return KeyCode::Space;
     case SDL_SCANCODE_ESCAPE:
@@ -78,6 +80,7 @@ void SdlInputBridge::Handle(const SDL_Event& event, ScriptedInputSource* input, 
       if (down && !event.key.repeat) {
         if (key == KeyCode::Escape) requests.togglePause = true;
         if (key == KeyCode::F1) requests.toggleDebug = true;
+        if (key == KeyCode::M) requests.toggleMute = true;
         if (key == KeyCode::F11) requests.toggleFullscreen = true;
         if (key == KeyCode::F12) requests.screenshot = true;
       }

@@ -89,6 +89,8 @@ TEST_F(SdlInputBridgeTest, SteeringKeysReachTheGameAndHostKeysBecomeRequests) {
   EXPECT_TRUE(Send(Key(true, SDL_SCANCODE_F1)).toggleDebug);
   EXPECT_TRUE(Send(Key(true, SDL_SCANCODE_F11)).toggleFullscreen);
   EXPECT_TRUE(Send(Key(true, SDL_SCANCODE_F12)).screenshot);
+  EXPECT_TRUE(Send(Key(true, SDL_SCANCODE_M)).toggleMute);
+  EXPECT_FALSE(Send(Key(true, SDL_SCANCODE_M, true)).toggleMute);
   EXPECT_FALSE(Send(Key(true, SDL_SCANCODE_F12, true)).screenshot);  // held keys repeat
 }
 
