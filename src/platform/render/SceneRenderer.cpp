@@ -11,6 +11,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/SkyPass.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -45,6 +46,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GlslDialect dialect, const 
   if (!renderer->colors_) return nullptr;
   renderer->particles_ = ParticlePass::Create(dialect, error);
   if (!renderer->particles_) return nullptr;
+  renderer->sky_ = SkyPass::Create(dialect, error);
+  if (!renderer->sky_) return nullptr;
   renderer->painter_ = UiPainter::Create(dialect, settings.fonts, error);
   if (!renderer->painter_) return nullptr;
   renderer->shadow_ = std::make_unique<ShadowMap>();
@@ -115,6 +118,7 @@ void SceneRenderer::DrawScene(const World& world, const Camera& camera, int widt
   lighting.toLight = -settings_.lightTravel;
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  sky_->Draw(lighting.viewProjection, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (meshes.hasOpaque()) {
