@@ -343,6 +343,11 @@ TEST_F(DestructionTest, GameTemplatesCarryWhatTheirBehaviourNeeds) {
     EXPECT_EQ(colourOf(wall), c);
     ASSERT_NE(wall.GetComponent<DestructibleWall>(), nullptr);
     EXPECT_EQ(wall.GetComponent<DestructibleWall>()->Pieces().size(), 20u);
+    for (const lb::Transform* piece : wall.transform().children()) {
+      const WallBrick* brick = piece->gameObject().GetComponentInChildren<WallBrick>(true);
+      ASSERT_NE(brick, nullptr) << piece->gameObject().name() << " has a brick to fling";
+      EXPECT_FALSE(brick->flying());
+    }
     EXPECT_NE(wall.GetComponent<DestructibleWall>()->WallCollider(), nullptr);
 
     GameObject& guard = Spawn("Prefabs/Guards/" + name);
