@@ -1,6 +1,7 @@
 #include "player/CannonComponents.h"
 
 #include "platform/data/ComponentRegistry.h"
+#include "player/CannonBarrel.h"
 #include "player/CanonController.h"
 #include "player/CannonCamera.h"
 #include "player/DrawTrajectory.h"
@@ -24,4 +25,8 @@ void RegisterCannonComponents(lb::ComponentRegistry& registry) {
       .Field("rotationLimit", &CanonController::rotationLimit)
       .Field("powerRange", &CanonController::powerRange)
       .Field("poolSize", &CanonController::poolSize, {0, 200});
+  registry.Register<CannonBarrel>("CannonBarrel")
+      .Field("cannon", &CannonBarrel::cannon)
+      .Field("lowDegrees", &CannonBarrel::lowDegrees)
+      .Field("highDegrees", &CannonBarrel::highDegrees);
 }

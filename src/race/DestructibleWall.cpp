@@ -10,6 +10,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenService.h"
+#include "race/DestructibleWallBrick.h"
 
 namespace {
 // Explosion force magnitudes, as integers: [min, max).
@@ -56,8 +57,10 @@ void DestructibleWall::BreakOff(Piece& piece, int minForce, int maxForceExclusiv
   lb::Rigidbody* body = object.GetComponent<lb::Rigidbody>();
   if (!body) body = &object.AddComponent<lb::Rigidbody>();
   body->set_constraints(lb::RigidbodyConstraints::None);
-  body->AddExplosionForce(static_cast<float>(lb::Random::Range(minForce, maxForceExclusive)), position, radius, 0.0f,
-                          lb::ForceMode::Force);
+  const auto force = static_cast<float>(lb::Random::Range(minForce, maxForceExclusive));
+  body->AddExplosionForce(force, position, radius, 0.0f, lb::ForceMode::Force);
+  if (WallBrick* brick = object.GetComponentInChildren<WallBrick>(true))
+    brick->Fling(position, force / static_cast<float>(maxForceExclusive));
 
   target->set_localScale(lb::Vec3::one);
   lb::Tween shrink = lb::Tweens().Scale(*target, lb::Vec3::zero, kShrinkSeconds).SetDelay(kShrinkDelaySeconds);

@@ -5,6 +5,7 @@
 #include "race/CollectableBomb.h"
 #include "race/DestructibleCharacter.h"
 #include "race/DestructibleWall.h"
+#include "race/DestructibleWallBrick.h"
 #include "race/GridSize.h"
 #include "race/StageCanonballSpawner.h"
 
@@ -20,6 +21,7 @@ void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
   registry.Register<Destructible>("Destructible")
       .Field("amountCanonballsToDestroyThisObject", &Destructible::amountCanonballsToDestroyThisObject, {1, 1000});
   registry.Register<DestructibleWall>("DestructibleWall").Extends<Destructible>();
+  registry.Register<WallBrick>("WallBrick");
   registry.Register<DestructibleCastle>("DestructibleCastle").Extends<DestructibleWall>();
   registry.Register<DestructibleCharacter>("DestructibleCharacter").Extends<Destructible>();
 }

@@ -237,6 +237,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, CannonPowerTest,
                                            PowerCase{"FastDownStopsAtTheBottom", 100.0f, -1.0f, 1.0, 250.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct BarrelCase {
+  const char* name;
+  float stick;           // held for a second at a fast power rate
+  float raisedDegrees;   // the barrel's elevation over the muzzle's
+};
+
+class CannonBarrelTest : public CannonTest, public ::testing::WithParamInterface<BarrelCase> {};
+
+// The barrel shows the power; the muzzle, and with it every shot, keeps the cannon's own aim.
+TEST_P(CannonBarrelTest, BarrelTiltsWithThePowerWhileTheMuzzleKeepsItsAim) {
+  const BarrelCase& c = GetParam();
+  CanonController& cannon = BlueCannon(R"({"CanonController": {"rotationSpeed": 100}})");
+  Operate(cannon).stick = Vec3{0.0f, c.stick, 0.0f};
+  const lb::Transform* barrel = cannon.transform().Find("Barrel/Tilt");
+  ASSERT_NE(barrel, nullptr);
+  auto elevation = [](const lb::Transform& t) { return std::asin(t.forward().y) * lb::Mathf::Rad2Deg; };
+
+  Seconds(1.0);
+
+  EXPECT_NEAR(elevation(*cannon.firePoint), 30.0f, 0.01f);
+  EXPECT_NEAR(elevation(*barrel) - elevation(*cannon.firePoint), c.raisedDegrees, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CannonBarrelTest,
+                         ::testing::Values(BarrelCase{"MiddlePowerLiesAlongTheMuzzle", 0.0f, 0.0f},
+                                           BarrelCase{"TopPowerRaisesIt", 1.0f, 10.0f},
+                                           BarrelCase{"BottomPowerLowersIt", -1.0f, -10.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct AimCase {
   const char* name;
   float initialHeading;

@@ -19,6 +19,7 @@
 #include "race/ColorType.h"
 #include "race/DestructibleCharacter.h"
 #include "race/DestructibleWall.h"
+#include "race/DestructibleWallBrick.h"
 
 namespace {
 
@@ -172,6 +173,42 @@ TEST_F(DestructibleTest, BrokenPiecesFlyFromTheBlastAndShrinkAway) {
   EXPECT_EQ(bottom->localScale(), Vec3::zero);
 }
 
+// A piece's look, its brick, flies up and away from the blast and tumbles, even where the blast
+// does not reach; the piece's own body moves as it always has, so the physics world, and with
+// it the race, sees no difference.
+TEST_F(DestructibleTest, BrokenPiecesFlingTheirBrickWhileTheirBodiesMoveAsBefore) {
+  DestructibleWall& wall = Build({0.0f, 1.0f, 2.0f}, 1);
+  std::vector<lb::Ref<WallBrick>> bricks;
+  for (lb::Transform* piece : wall.transform().children()) {
+    GameObject& look = world().CreateGameObject("Brick");
+    look.transform().SetParent(piece, false);
+    WallBrick& brick = look.AddComponent<WallBrick>();
+    brick.set_enabled(false);
+    bricks.emplace_back(&brick);
+  }
+  const Vec3 blast{0.0f, 2.0f, -0.3f};  // at the top piece's front
+
+  wall.DestructRadius(blast, kRadius);
+  StepSeconds(0.3);
+
+  for (int i : {0, 1, 2}) {
+    SCOPED_TRACE("piece " + std::to_string(i));
+    const WallBrick& brick = *bricks[std::size_t(i)];
+    ASSERT_TRUE(brick.flying());
+    const Vec3 offset = brick.transform().localPosition();
+    EXPECT_GT(offset.z, 0.3f);  // away from the blast
+    EXPECT_GT(offset.y, 0.3f);  // and up, though two of them lie below it
+    EXPECT_GT(lb::Quat::Angle(brick.transform().localRotation(), lb::Quat::identity), 20.0f);
+  }
+  for (int i : {0, 1}) {  // out of the blast's reach: their bodies only fall
+    const Vec3 v = wall.transform().children()[std::size_t(i)]->GetComponent<lb::Rigidbody>()->velocity();
+    EXPECT_NEAR(v.z, 0.0f, 1e-4f) << "piece " << i;
+    EXPECT_LT(v.y, 0.0f) << "piece " << i;
+  }
+  StepSeconds(WallBrick::kFlightSeconds);
+  for (const auto& brick : bricks) EXPECT_FALSE(brick->flying()) << "it rests once its piece has shrunk";
+}
+
 // The push a piece gets is a force over one physics step, drawn from the hit's own range:
 // [500, 999] for a partial hit, [100, 199] for the last. A unit mass and no falloff make the
 // speed after one 0.02 s step the force / 50.
@@ -320,6 +357,11 @@ TEST_F(DestructionTest, GameTemplatesCarryWhatTheirBehaviourNeeds) {
     EXPECT_EQ(colourOf(wall), c);
     ASSERT_NE(wall.GetComponent<DestructibleWall>(), nullptr);
     EXPECT_EQ(wall.GetComponent<DestructibleWall>()->Pieces().size(), 20u);
+    for (const lb::Transform* piece : wall.transform().children()) {
+      const WallBrick* brick = piece->gameObject().GetComponentInChildren<WallBrick>(true);
+      ASSERT_NE(brick, nullptr) << piece->gameObject().name() << " has a brick to fling";
+      EXPECT_FALSE(brick->flying());
+    }
     EXPECT_NE(wall.GetComponent<DestructibleWall>()->WallCollider(), nullptr);
 
     GameObject& guard = Spawn("Prefabs/Guards/" + name);

@@ -4,7 +4,7 @@ namespace lb {
 
 class ComponentRegistry;
 
-// The animator component and the controller asset type, with their serialised fields.
+// The animator component, the controller asset type and the procedural pose, with their serialised fields.
 void RegisterAnimationComponents(ComponentRegistry& registry);
 
 }  // namespace lb

@@ -15,7 +15,8 @@ void RegisterEffectsComponents(ComponentRegistry& registry) {
                                                          {"Capsule", PrimitiveType::Capsule},
                                                          {"Cylinder", PrimitiveType::Cylinder},
                                                          {"Plane", PrimitiveType::Plane},
-                                                         {"Quad", PrimitiveType::Quad}});
+                                                         {"Quad", PrimitiveType::Quad},
+                                                         {"Cone", PrimitiveType::Cone}});
   registry.Register<Material>("Material").Field("color", &Material::color);
   registry.Register<MeshFilter>("MeshFilter")
       .Field("mesh", &MeshFilter::primitive)

@@ -9,7 +9,8 @@ namespace {
 Vec3 UnitSize(PrimitiveType primitive) {
   switch (primitive) {
     case PrimitiveType::Box:
-    case PrimitiveType::Sphere: return {1.0f, 1.0f, 1.0f};
+    case PrimitiveType::Sphere:
+    case PrimitiveType::Cone: return {1.0f, 1.0f, 1.0f};
     case PrimitiveType::Capsule:
     case PrimitiveType::Cylinder: return {1.0f, 2.0f, 1.0f};
     case PrimitiveType::Plane: return {10.0f, 0.0f, 10.0f};

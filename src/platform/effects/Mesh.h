@@ -10,8 +10,8 @@ namespace lb {
 
 // The shapes the art is made of. Unit sizes follow the mainstream engine's primitives: the box
 // and sphere span 1, capsule and cylinder are 1 wide and 2 tall, the plane is 10 x 10 on the
-// ground, the quad 1 x 1 facing along z.
-enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+// ground, the quad 1 x 1 facing along z. The cone (roofs, flags) is 1 wide and 1 tall, its tip up.
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
 
 // A primitive shape stretched by size along its own axes.
 struct Mesh {

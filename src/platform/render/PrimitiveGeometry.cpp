@@ -136,6 +136,11 @@ MeshGeometry BuildPrimitiveGeometry(PrimitiveType primitive) {
       b.Disc(1.0f, 0.5f, 1.0f);
       b.Disc(-1.0f, 0.5f, -1.0f);
       break;
+    case PrimitiveType::Cone:
+      // The tip ring collapses to a point; its sliver triangles are left out.
+      b.Lathe({{0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, -0.5f, 1.0f, 0.5f}});
+      b.Disc(-0.5f, 0.5f, -1.0f);
+      break;
     case PrimitiveType::Plane:
       b.Face(Vec3::zero, {5, 0, 0}, {0, 0, 5}, Vec3::up);
       geometry.twoSided = true;

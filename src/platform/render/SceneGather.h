@@ -18,7 +18,7 @@ class ParticleSystem;
 class Transform;
 class World;
 
-inline constexpr std::size_t kPrimitiveCount = static_cast<std::size_t>(PrimitiveType::Quad) + 1;
+inline constexpr std::size_t kPrimitiveCount = static_cast<std::size_t>(PrimitiveType::Cone) + 1;
 
 // One drawn copy of a primitive: its full model matrix (mesh size included) and colour.
 struct MeshInstance {

@@ -12,6 +12,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/SkyPass.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -47,6 +48,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GlslDialect dialect, const 
   if (!renderer->colors_) return nullptr;
   renderer->particles_ = ParticlePass::Create(dialect, error);
   if (!renderer->particles_) return nullptr;
+  renderer->sky_ = SkyPass::Create(dialect, error);
+  if (!renderer->sky_) return nullptr;
   renderer->painter_ = UiPainter::Create(dialect, settings.fonts, error);
   if (!renderer->painter_) return nullptr;
   renderer->shadow_ = std::make_unique<ShadowMap>();
@@ -117,6 +120,7 @@ void SceneRenderer::DrawScene(const World& world, const Camera& camera, int widt
   lighting.toLight = -settings_.lightTravel;
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  sky_->Draw(lighting.viewProjection, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (meshes.hasOpaque()) {

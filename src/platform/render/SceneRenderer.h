@@ -20,6 +20,7 @@ class MeshPass;
 struct MeshLighting;
 class ParticlePass;
 class ShadowMap;
+class SkyPass;
 class StreamBuffer;
 class World;
 
@@ -60,6 +61,7 @@ class SceneRenderer {
   std::unique_ptr<ColorPass> colors_;
   std::unique_ptr<ParticlePass> particles_;
   std::unique_ptr<ShadowMap> shadow_;
+  std::unique_ptr<SkyPass> sky_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<StreamBuffer> sceneInstances_;
   std::unique_ptr<StreamBuffer> debugInstances_;

@@ -104,7 +104,7 @@ TEST_P(EffectsDataProblems, AreReportedWithTheirField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EffectsDataProblems,
     ::testing::Values(
-        BadEffectsData{"unknown_primitive", R"({"type": "MeshFilter", "mesh": "Cone"})", "MeshFilter.mesh"},
+        BadEffectsData{"unknown_primitive", R"({"type": "MeshFilter", "mesh": "Torus"})", "MeshFilter.mesh"},
         BadEffectsData{"missing_material", R"({"type": "MeshRenderer", "material": {"asset": "Materials/Blue"}})",
                        "Materials/Blue"},
         BadEffectsData{"bad_colour", R"({"type": "ParticleSystem", "startColor": "red"})", "ParticleSystem.startColor"},

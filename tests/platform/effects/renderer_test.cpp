@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveBounds,
                                            PrimitiveCase{"Capsule", PrimitiveType::Capsule, {1, 2, 1}},
                                            PrimitiveCase{"Cylinder", PrimitiveType::Cylinder, {1, 2, 1}},
                                            PrimitiveCase{"Plane", PrimitiveType::Plane, {10, 0, 10}},
-                                           PrimitiveCase{"Quad", PrimitiveType::Quad, {1, 1, 0}}),
+                                           PrimitiveCase{"Quad", PrimitiveType::Quad, {1, 1, 0}},
+                                           PrimitiveCase{"Cone", PrimitiveType::Cone, {1, 1, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, MeshBoundsIgnoreTheTransformButFollowTheMeshSize) {

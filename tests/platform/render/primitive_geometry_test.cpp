@@ -10,7 +10,7 @@ using lb::PrimitiveType;
 using lb::Vec3;
 
 std::string PrimitiveName(const ::testing::TestParamInfo<PrimitiveType>& info) {
-  constexpr const char* kNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+  constexpr const char* kNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Cone"};
   return kNames[static_cast<int>(info.param)];
 }
 
@@ -42,7 +42,8 @@ TEST_P(PrimitiveGeometryTest, FillsTheMeshBoundsAndFacesOutward) {
 
 INSTANTIATE_TEST_SUITE_P(Render, PrimitiveGeometryTest,
                          ::testing::Values(PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                           PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad),
+                                           PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad,
+                                           PrimitiveType::Cone),
                          PrimitiveName);
 
 }  // namespace

@@ -168,11 +168,12 @@ using DrawCalls = lb::testing::RenderTest;
 TEST_F(DrawCalls, StayFewHoweverManyPrimitivesAndColours) {
   AddCamera({0, 40, -40}, {0, 0, 0});
   constexpr PrimitiveType kShapes[] = {PrimitiveType::Box,      PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                       PrimitiveType::Cylinder, PrimitiveType::Quad,   PrimitiveType::Plane};
+                                       PrimitiveType::Cylinder, PrimitiveType::Quad,   PrimitiveType::Plane,
+                                       PrimitiveType::Cone};
   for (int i = 0; i < 2000; ++i) {
     const float hue = static_cast<float>(i % 50) / 50.0f;
     const Rgba colour{hue, 1 - hue, 0.5f, i % 7 == 0 ? 0.5f : 1.0f};
-    AddPrimitive("Piece", kShapes[i % 6], {static_cast<float>(i % 50) - 25, 0.5f, static_cast<float>(i / 50) - 20},
+    AddPrimitive("Piece", kShapes[i % std::size(kShapes)], {static_cast<float>(i % 50) - 25, 0.5f, static_cast<float>(i / 50) - 20},
                  Vec3::one * 0.4f, colour);
   }
   for (int i = 0; i < 20; ++i) {
@@ -189,6 +190,25 @@ TEST_F(DrawCalls, StayFewHoweverManyPrimitivesAndColours) {
 }  // namespace
 
 namespace {
+
+using Sky = lb::testing::RenderTest;
+
+// Behind an empty scene: a sky that deepens upwards, the ground below the horizon, in one call.
+TEST_F(Sky, FillsTheViewAboveAndBelowTheHorizonInOneDraw) {
+  RenderFrames(64, 64, 1);
+  const int withoutCamera = stats.drawCalls;
+  AddCamera({0, 5, 0}, {0, 5, 10});  // level: the horizon splits the view
+  const lb::PixelImage image = RenderFrames(64, 64, 1);
+  EXPECT_EQ(stats.drawCalls, withoutCamera + 1);
+
+  const lb::testing::Hsv zenith = lb::testing::ToHsv(image.at(32, 0));
+  const lb::testing::Hsv horizon = lb::testing::ToHsv(image.at(32, 30));
+  const lb::testing::Hsv ground = lb::testing::ToHsv(image.at(32, 63));
+  EXPECT_NEAR(zenith.hue, 215, 20);
+  EXPECT_GT(zenith.saturation, horizon.saturation + 0.2f) << "paler towards the horizon";
+  EXPECT_GT(horizon.value, ground.value + 0.1f) << "the ground below is darker than the haze";
+  EXPECT_NEAR(ground.hue, 200, 25);
+}
 
 // What the window really shows of a frame cleared to one colour: a window that only says it
 // grew leaves the rest unpainted.
