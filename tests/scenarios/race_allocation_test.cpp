@@ -229,9 +229,12 @@ struct ShippedRace {
 
 class ShippedRaceAllocations : public ::testing::TestWithParam<ShippedRace> {};
 
-TEST_P(ShippedRaceAllocations, TheStartViewAllocatesNothingOnceItsBallsHavePoppedIn) {
+TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocating) {
   constexpr int kStartViewFrames = 120;
   constexpr int kPopInFrames = 60;  // balls pop in over 0.5 s; the first pick-ups fly in
+  // A racer standing on a ball of its colour takes it at once: the fly-in re-parents the ball,
+  // and the backpack's list of children grows the first time.
+  constexpr std::size_t kFirstPickUpAllocations = 8;
   constexpr double kAfterTheEndSeconds = 6;
   // What is left is not per-frame work: pools that run dry make copies (the spawners' by design),
   // broken-off pieces get bodies, particle effects size their buffers at their first play.
@@ -241,7 +244,9 @@ TEST_P(ShippedRaceAllocations, TheStartViewAllocatesNothingOnceItsBallsHavePoppe
 
   std::vector<std::size_t> frames;
   for (int i = 0; i < kStartViewFrames; ++i) frames.push_back(CountAllocations([&] { session.IdleFrame(); }));
+  std::size_t popIn = 0;
   std::size_t steadyStartView = 0;
+  for (int i = 1; i < kPopInFrames; ++i) popIn += frames[std::size_t(i)];
   for (int i = kPopInFrames; i < kStartViewFrames; ++i) steadyStartView += frames[std::size_t(i)];
   frames.push_back(CountAllocations([&] { session.TapToStart(); }));
   while (!session.decided() && session.seconds() < kRaceSecondsBound)
@@ -253,6 +258,7 @@ TEST_P(ShippedRaceAllocations, TheStartViewAllocatesNothingOnceItsBallsHavePoppe
   const std::size_t total = std::accumulate(frames.begin() + 1, frames.end(), std::size_t{0});
   const std::size_t most = *std::max_element(frames.begin() + 1, frames.end());
   const double mean = static_cast<double>(total) / static_cast<double>(frames.size() - 1);
+  EXPECT_LE(popIn, kFirstPickUpAllocations) << "while the balls popped in";
   EXPECT_EQ(steadyStartView, 0u) << "over " << kStartViewFrames - kPopInFrames << " frames of the start view";
   EXPECT_LE(mean, kMeanBound) << total << " allocations over " << frames.size() - 1 << " frames, at most " << most
                               << " in one";
