@@ -121,6 +121,9 @@ void StageCanonballSpawner::BuildPools() {
       continue;
     }
     canonBallPools.emplace_back(*color, std::make_unique<Pool>(prefab, size));
+    const PooledObjectQueue& idle = canonBallPools.back().second->ObjectPool();
+    for (std::size_t i = 0; i < idle.size(); ++i)
+      if (lb::GameObject* copy = idle[i]) Watch(*copy);
     // Found, not made: a level without the registry has no colours to look up.
     if (auto* colours = lb::World::Current().FindObjectOfType<ColorRegistryContainer>())
       colours->Prefetch(canonBallPools.back().second->ObjectPool());
@@ -156,17 +159,29 @@ void StageCanonballSpawner::SpawnAt(int point) {
       .From(lb::Vec3::zero)
       .SetEase(lb::Ease::OutBack);
 
-  ball->AddComponent<ObservableDisableTrigger>()
-      .WhenDisabledAsObservable()
-      .Subscribe([this, ball, point](const lb::Unit&) { OnBallTaken(*ball, point); })
-      .AddTo(disposables);
+  if (!ball->GetComponent<ObservableDisableTrigger>()) Watch(*ball);  // a copy the pool made just now
 
   ballTransform.set_position(PointAt(point));
   spawnedCanonballs.emplace_back(ball);
+  spawnedPoints.push_back(point);
 }
 
-void StageCanonballSpawner::OnBallTaken(lb::GameObject& ball, int point) {
-  std::erase_if(spawnedCanonballs, [&ball](const lb::Ref<lb::GameObject>& spawned) { return spawned.get() == &ball; });
+void StageCanonballSpawner::Watch(lb::GameObject& ball) {
+  // Once per copy, made with the pool: a respawn adds no component and no subscription.
+  ball.AddComponent<ObservableDisableTrigger>()
+      .WhenDisabledAsObservable()
+      .Subscribe([this, &ball](const lb::Unit&) { OnBallTaken(ball); })
+      .AddTo(disposables);
+}
+
+void StageCanonballSpawner::OnBallTaken(lb::GameObject& ball) {
+  const auto spawned = std::find_if(spawnedCanonballs.begin(), spawnedCanonballs.end(),
+                                    [&ball](const lb::Ref<lb::GameObject>& each) { return each.get() == &ball; });
+  if (spawned == spawnedCanonballs.end()) return;  // not lying on the grid: nothing to put back
+  const auto index = spawned - spawnedCanonballs.begin();
+  const int point = spawnedPoints[std::size_t(index)];
+  spawnedCanonballs.erase(spawned);
+  spawnedPoints.erase(spawnedPoints.begin() + index);
   // Linked to the spawner: a respawn due after it is gone does nothing.
   lb::Tweens()
       .DelayedCall(

@@ -62,13 +62,16 @@ class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler 
   void BuildPools();
   // Puts a ball of a random colour on the point with the given flat index (i × Y + j).
   void SpawnAt(int point);
-  void OnBallTaken(lb::GameObject& ball, int point);
+  // Subscribes to the copy's disable notification.
+  void Watch(lb::GameObject& ball);
+  void OnBallTaken(lb::GameObject& ball);
   lb::Vec3 PointAt(int point) const;
 
   std::vector<std::vector<lb::Vec3>> canonBallSpawnPositions;
   std::vector<lb::TemplateRef> collectableBombs;
   std::vector<ColourPool> canonBallPools;  // insertion order decides the random pick
   std::vector<lb::Ref<lb::GameObject>> spawnedCanonballs;
+  std::vector<int> spawnedPoints;  // the grid point of each spawned ball, by the same index
   lb::CompositeDisposable disposables;
   bool reportedNoPools_ = false;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "DebugShapes.h"
 #include "DestructionTest.h"
 #include "SceneText.h"
@@ -287,6 +288,24 @@ TEST_F(SpawnerTest, PoolsGrowOneCopyAtATimeOnceRespawnsOutrunThem) {
     const int inUse = used[static_cast<int>(colour)] + (ColourOf(*spawner.SpawnedCanonballs()[0]) == colour);
     EXPECT_EQ(parent->transform().childCount(), static_cast<std::size_t>(std::max(1, inUse))) << ToString(colour);
   }
+}
+
+// Each copy is watched once, when its pool makes it: a respawn from an idle copy, with its pop-in,
+// adds no component, makes no subscription and allocates nothing.
+TEST_F(SpawnerTest, RespawningFromAnIdleCopyAllocatesNothing) {
+  StageCanonballSpawner& spawner = MakeSpawner({{2, 2}});
+  StepSeconds(0.6);
+  std::size_t components = 0;
+  std::size_t allocations = 0;
+  for (int round = 0; round < 3; ++round) {
+    GameObject& taken = *spawner.SpawnedCanonballs()[0];
+    if (round == 0) components = taken.components().size();
+    taken.SetActive(false);
+    allocations += lb::testing::CountAllocations([&] { StepSeconds(spawner.canonBallRespawnTime + 0.6); });
+    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 4u) << round;
+    EXPECT_EQ(spawner.SpawnedCanonballs().back()->components().size(), components) << round;
+  }
+  EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(SpawnerTest, RespawnDueAfterTheSpawnerIsGoneDoesNothing) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "RaceJournal.h"
@@ -172,11 +175,10 @@ TEST_F(RaceAllocations, AWarmedUpFrameOfWalkingAllocatesNothingAtAll) {
 }
 
 // A bomb taken from its cannon's pool again is the same scene object, with the same components
-// and the same subscription for its return; only the physics engine builds its body anew, since
-// the engine drops a body when its object is switched off (Bullet wants a new broadphase proxy and
-// tree nodes for it, and the records around it are made again). A shot with a reused bomb
-// therefore allocates exactly what switching on any plain body with a sphere collider allocates.
-TEST_F(RaceAllocations, ReusingAPooledBombAllocatesOnlyThePhysicsEnginesNewBody) {
+// and the same subscription for its return; the physics engine keeps the records and Bullet
+// objects of a body switched off, and Bullet's own entries come back from its recycling heap. A
+// shot with a reused bomb allocates nothing, as switching a plain body off and on does not.
+TEST_F(RaceAllocations, ReusingAPooledBombAllocatesNothing) {
   ASSERT_NO_FATAL_FAILURE(PlayToTheEndAndSettle());
   auto* cannon = dynamic_cast<CanonController*>(Stages().GetPlayerCanonController());
   ASSERT_NE(cannon, nullptr);
@@ -207,13 +209,73 @@ TEST_F(RaceAllocations, ReusingAPooledBombAllocatesOnlyThePhysicsEnginesNewBody)
     const std::size_t shot = CountAllocations([&] { EXPECT_TRUE(cannon->Fire()); });
     if (shots >= kWarmShots) {
       ASSERT_GT(idleBefore, 0u) << "the pool had to grow: not a reuse";
-      EXPECT_EQ(shot, engineCost) << "shot " << shots;
+      EXPECT_EQ(engineCost, 0u) << "shot " << shots;
+      EXPECT_EQ(shot, 0u) << "shot " << shots;
     }
     ++shots;
     session_.IdleFrame();
   }
   RecordProperty("physics_allocations_per_body_switched_on", static_cast<int>(engineCost));
 }
+
+
+// Whole races on the shipped levels, every frame counted: the start view while it waits for the
+// tap, then the race, the end view and the last bombs timing out. Only the frame the level comes
+// in on is left out (the level load itself).
+struct ShippedRace {
+  const char* level;
+  std::uint32_t seed;
+};
+
+class ShippedRaceAllocations : public ::testing::TestWithParam<ShippedRace> {};
+
+TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocating) {
+  constexpr int kStartViewFrames = 120;
+  constexpr int kPopInFrames = 60;  // balls pop in over 0.5 s; the first pick-ups fly in
+  // A racer standing on a ball of its colour takes it at once: the fly-in re-parents the ball,
+  // and the backpack's list of children grows the first time.
+  constexpr std::size_t kFirstPickUpAllocations = 8;
+  constexpr double kAfterTheEndSeconds = 6;
+  // What is left is not per-frame work: pools that run dry make copies (the spawners' by design),
+  // broken-off pieces get bodies, particle effects size their buffers at their first play.
+  constexpr double kMeanBound = 1.5;
+  RaceSession session(GetParam().level, GetParam().seed, LevelSource::Shipped);
+  ASSERT_EQ(session.Open(), "");
+
+  std::vector<std::size_t> frames;
+  for (int i = 0; i < kStartViewFrames; ++i) frames.push_back(CountAllocations([&] { session.IdleFrame(); }));
+  std::size_t popIn = 0;
+  std::size_t steadyStartView = 0;
+  for (int i = 1; i < kPopInFrames; ++i) popIn += frames[std::size_t(i)];
+  for (int i = kPopInFrames; i < kStartViewFrames; ++i) steadyStartView += frames[std::size_t(i)];
+  frames.push_back(CountAllocations([&] { session.TapToStart(); }));
+  while (!session.decided() && session.seconds() < kRaceSecondsBound)
+    frames.push_back(CountAllocations([&] { session.Frame(); }));
+  ASSERT_TRUE(session.decided()) << "undecided after " << kRaceSecondsBound << " simulated seconds";
+  const double over = session.seconds() + kAfterTheEndSeconds;
+  while (session.seconds() < over) frames.push_back(CountAllocations([&] { session.IdleFrame(); }));
+
+  const std::size_t total = std::accumulate(frames.begin() + 1, frames.end(), std::size_t{0});
+  const std::size_t most = *std::max_element(frames.begin() + 1, frames.end());
+  const double mean = static_cast<double>(total) / static_cast<double>(frames.size() - 1);
+  EXPECT_LE(popIn, kFirstPickUpAllocations) << "while the balls popped in";
+  EXPECT_EQ(steadyStartView, 0u) << "over " << kStartViewFrames - kPopInFrames << " frames of the start view";
+  EXPECT_LE(mean, kMeanBound) << total << " allocations over " << frames.size() - 1 << " frames, at most " << most
+                              << " in one";
+  RecordProperty("allocations", static_cast<int>(total));
+  RecordProperty("frames", static_cast<int>(frames.size() - 1));
+  RecordProperty("most_in_a_frame", static_cast<int>(most));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedRaceAllocations,
+                         ::testing::Values(ShippedRace{"scenes/Level0.json", 1}, ShippedRace{"scenes/Level1.json", 1},
+                                           ShippedRace{"scenes/Level2.json", 1}, ShippedRace{"scenes/Level3.json", 1},
+                                           ShippedRace{"scenes/Level4.json", 1}, ShippedRace{"scenes/Level5.json", 1}),
+                         [](const ::testing::TestParamInfo<ShippedRace>& info) {
+                           std::string name = info.param.level;
+                           name = name.substr(name.find('/') + 1);
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace scenario

@@ -4,6 +4,7 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/SpareRecord.h"
 #include "platform/physics/ShapeGeometry.h"
 #include "platform/scene/Component.h"
 
@@ -59,6 +60,8 @@ class Collider : public Component {
   friend void RegisterPhysicsComponents(ComponentRegistry& registry);
   detail::PhysicsScene* scene_ = nullptr;     // the world's physics, while registered
   detail::ColliderRecord* record_ = nullptr;  // owned by scene_
+  // Its record while it is switched off, so that switching it on again allocates nothing.
+  detail::SpareRecord<detail::ColliderRecord> spare_;
   Vec3 center_{};
   bool isTrigger_ = false;
 };

@@ -25,14 +25,27 @@ void SendToComponents(const Ref<GameObject>& target, F&& visit) {
 
 }  // namespace
 
+bool PhysicsScene::AwakeInStep(const btCollisionObject& object) const {
+  // Colliders' own objects are static (asleep) or driven by a kinematic body (awake) for good.
+  if (object.getUserIndex() == kColliderObject) return object.isActive();
+  return static_cast<const BodyRecord*>(object.getUserPointer())->awakeInStep;
+}
+
 void PhysicsScene::CollectEvents() {
+  // A manifold between two sleeping objects was not refreshed by this step: its points are the
+  // ones of the step before, so its pairs keep the state they had then, without being sorted again.
   touches_.clear();
+  carried_.assign(wasTouching_.size(), 0);
   const float offset = settings_.contactOffset;
   const int manifolds = dispatcher_.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
+    if (!AwakeInStep(object0) && !AwakeInStep(object1)) {
+      CarrySleepingPairs(manifold);
+      continue;
+    }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
       if (point.getDistance() > offset) continue;
@@ -95,7 +108,39 @@ void PhysicsScene::CollectEvents() {
     }
     begin = end;
   }
-  std::swap(touching_, wasTouching_);
+  MergeCarriedPairs();
+}
+
+void PhysicsScene::CarrySleepingPairs(const btPersistentManifold& manifold) {
+  if (wasTouching_.empty()) return;
+  PairKey last;
+  for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    const btManifoldPoint& point = manifold.getContactPoint(p);
+    const ColliderRecord* a = Resolve(*manifold.getBody0(), point.m_index0);
+    const ColliderRecord* b = Resolve(*manifold.getBody1(), point.m_index1);
+    if (!a || !b || a == b) continue;
+    const std::uint64_t idA = a->collider->instanceId();
+    const std::uint64_t idB = b->collider->instanceId();
+    const PairKey key = idB < idA ? PairKey{idB, idA} : PairKey{idA, idB};
+    if (p > 0 && key == last) continue;
+    last = key;
+    // Only the pairs that touched: the points are unchanged, so the distances are too.
+    const auto found = std::lower_bound(wasTouching_.begin(), wasTouching_.end(), key);
+    if (found != wasTouching_.end() && *found == key) carried_[std::size_t(found - wasTouching_.begin())] = 1;
+  }
+}
+
+void PhysicsScene::MergeCarriedPairs() {
+  // Both lists are sorted and never share a pair (a pair is awake or asleep): one merge pass.
+  nextTouching_.clear();
+  std::size_t awake = 0;
+  for (std::size_t i = 0; i < wasTouching_.size(); ++i) {
+    if (!carried_[i]) continue;
+    while (awake < touching_.size() && touching_[awake] < wasTouching_[i]) nextTouching_.push_back(touching_[awake++]);
+    nextTouching_.push_back(wasTouching_[i]);
+  }
+  nextTouching_.insert(nextTouching_.end(), touching_.begin() + static_cast<std::ptrdiff_t>(awake), touching_.end());
+  std::swap(nextTouching_, wasTouching_);
 }
 
 void PhysicsScene::DeliverEvents() {

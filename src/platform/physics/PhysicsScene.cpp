@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <memory_resource>
+#include <mutex>
 
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -46,6 +51,63 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& desc) {
   return std::make_unique<btSphereShape>(0.0f);
 }
 
+// Gives an existing shape of the same kind new dimensions in place: assigning a freshly made
+// shape yields exactly the geometry MakeShape would, while every Bullet object keeps its shape.
+void ResizeShape(btCollisionShape& shape, const ShapeSpec& desc) {
+  switch (desc.kind) {
+    case ShapeKind::Box:
+      static_cast<btBoxShape&>(shape) = btBoxShape(ToBt(desc.halfExtents));
+      return;
+    case ShapeKind::Sphere:
+      static_cast<btSphereShape&>(shape) = btSphereShape(desc.radius);
+      return;
+    case ShapeKind::Capsule: {
+      const float length = 2.0f * desc.halfHeight;
+      if (desc.axis == 0)
+        static_cast<btCapsuleShapeX&>(shape) = btCapsuleShapeX(desc.radius, length);
+      else if (desc.axis == 2)
+        static_cast<btCapsuleShapeZ&>(shape) = btCapsuleShapeZ(desc.radius, length);
+      else
+        static_cast<btCapsuleShape&>(shape) = btCapsuleShape(desc.radius, length);
+      return;
+    }
+  }
+}
+
+// Bullet's memory comes from pools that keep what is freed: a body switched off and on again, or
+// a collider built again at a new size, takes Bullet's broadphase entries from them instead of
+// the system heap, with Bullet doing exactly what it always did. Set once for the process, before
+// the first Bullet allocation, and never taken back, since a block must go back where it came from.
+std::pmr::memory_resource& RecyclingHeap() {
+  // Never destroyed: Bullet objects may still be freed while statics are torn down.
+  static auto* heap = new std::pmr::synchronized_pool_resource(std::pmr::pool_options{0, 4096});
+  return *heap;
+}
+
+struct BlockHeader {
+  std::size_t bytes = 0;
+  std::size_t alignment = 0;
+};
+
+std::size_t HeaderRoom(std::size_t alignment) { return (sizeof(BlockHeader) + alignment - 1) / alignment * alignment; }
+
+void* RecyclingAlloc(std::size_t size, int alignment) {
+  const std::size_t align = std::max<std::size_t>(alignof(BlockHeader), static_cast<std::size_t>(alignment));
+  const BlockHeader header{HeaderRoom(align) + size, align};
+  auto* base = static_cast<std::byte*>(RecyclingHeap().allocate(header.bytes, header.alignment));
+  std::byte* block = base + HeaderRoom(align);
+  std::memcpy(block - sizeof(BlockHeader), &header, sizeof(BlockHeader));
+  return block;
+}
+
+void RecyclingFree(void* memory) {
+  if (!memory) return;
+  auto* block = static_cast<std::byte*>(memory);
+  BlockHeader header;
+  std::memcpy(&header, block - sizeof(BlockHeader), sizeof(BlockHeader));
+  RecyclingHeap().deallocate(block - HeaderRoom(header.alignment), header.bytes, header.alignment);
+}
+
 // Bullet multiplies the friction and restitution of a pair; this gives the pair the setting.
 btScalar PairRoot(float value) { return std::sqrt(std::max(0.0f, value)); }
 
@@ -69,6 +131,14 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 }  // namespace
 
+void SpareRecordDeleter::operator()(ColliderRecord* record) const noexcept { delete record; }
+void SpareRecordDeleter::operator()(BodyRecord* record) const noexcept { delete record; }
+
+PhysicsScene::RecyclingHeapInUse::RecyclingHeapInUse() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { btAlignedAllocSetCustomAligned(RecyclingAlloc, RecyclingFree); });
+}
+
 // --- construction ----------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
@@ -80,6 +150,8 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   touches_.reserve(1024);
   touching_.reserve(512);
   wasTouching_.reserve(512);
+  nextTouching_.reserve(512);
+  carried_.reserve(512);
   events_.reserve(64);
   eventContacts_.reserve(256);
   candidates_.reserve(256);
@@ -117,14 +189,24 @@ void PhysicsScene::Configure(const PhysicsSettings& settings) {
   }
 }
 
-std::unique_ptr<btRigidBody> PhysicsScene::MakeObject(btCollisionShape& shape, const btTransform& pose) {
+btRigidBody::btRigidBodyConstructionInfo PhysicsScene::ObjectInfo(btCollisionShape& shape,
+                                                                   const btTransform& pose) const {
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &shape, btVector3(0, 0, 0));
   info.m_startWorldTransform = pose;
   info.m_friction = PairRoot(settings_.friction);
   info.m_restitution = PairRoot(settings_.bounciness);
   info.m_linearSleepingThreshold = 0.1f;
   info.m_angularSleepingThreshold = 0.1f;
-  return std::make_unique<btRigidBody>(info);
+  return info;
+}
+
+std::unique_ptr<btRigidBody> PhysicsScene::MakeObject(std::unique_ptr<btRigidBody> idle, btCollisionShape& shape,
+                                                      const btTransform& pose) {
+  if (!idle) return std::make_unique<btRigidBody>(ObjectInfo(shape, pose));
+  // Built again in place: the state of a new object, without allocating one.
+  std::destroy_at(idle.get());
+  std::construct_at(idle.get(), ObjectInfo(shape, pose));
+  return idle;
 }
 
 void PhysicsScene::AddToWorld(btRigidBody& object) {
@@ -206,7 +288,9 @@ BodyRecord* PhysicsScene::FindOwner(const Collider& collider) const {
 
 void PhysicsScene::AddCollider(Collider& collider) {
   if (collider.record_) return;
-  auto record = std::make_unique<ColliderRecord>();
+  // A pooled object switched on again takes back the record it had, with its Bullet objects.
+  std::unique_ptr<ColliderRecord> record = collider.spare_ ? std::unique_ptr<ColliderRecord>(collider.spare_.release())
+                                                          : std::make_unique<ColliderRecord>();
   record->collider = &collider;
   record->slot = colliders_.size();
   collider.record_ = record.get();
@@ -229,6 +313,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
   }
   colliders_.pop_back();
   collider.record_ = nullptr;
+  collider.spare_.reset(owned.release());
 }
 
 void PhysicsScene::RebuildCollider(Collider& collider) {
@@ -244,8 +329,12 @@ void PhysicsScene::MakePending(ColliderRecord& record) {
 void PhysicsScene::Build(ColliderRecord& record) {
   const Collider& collider = *record.collider;
   record.trigger = collider.isTrigger();
+  const ShapeSpec before = record.desc;
   record.desc = collider.ScaledSpec(collider.transform().lossyScale());
-  record.shape = MakeShape(record.desc);
+  if (record.shape && before.kind == record.desc.kind && before.axis == record.desc.axis)
+    ResizeShape(*record.shape, record.desc);
+  else
+    record.shape = MakeShape(record.desc);
   record.body = FindOwner(collider);
   record.childIndex = -1;
   if (record.body) record.offset = FrameInBody(collider, record.body->rigidbody->transform());
@@ -259,7 +348,7 @@ void PhysicsScene::Build(ColliderRecord& record) {
     return;
   }
   const btTransform pose = record.body ? record.body->TransformFrame() * record.offset : WorldFrameOf(collider);
-  record.object = MakeObject(*record.shape, pose);
+  record.object = MakeObject(std::move(record.idleObject), *record.shape, pose);
   int flags = record.object->getCollisionFlags();
   if (record.body) flags = (flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
   if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -272,19 +361,22 @@ void PhysicsScene::Build(ColliderRecord& record) {
 
 void PhysicsScene::Unbuild(ColliderRecord& record) {
   if (!record.built) return;
+  BodyRecord* body = record.body;
+  Release(record);
+  if (!body) return;
+  if (record.trigger) {
+    std::erase(body->triggers, &record);
+  } else {
+    std::erase(body->solids, &record);
+    RebuildBody(*body);  // no longer with its shape
+  }
+}
+
+void PhysicsScene::Release(ColliderRecord& record) {
   if (record.object) {
     RemoveFromWorld(*record.object);
-    record.object.reset();
+    record.idleObject = std::move(record.object);
   }
-  if (BodyRecord* body = record.body) {
-    if (record.trigger) {
-      std::erase(body->triggers, &record);
-    } else {
-      std::erase(body->solids, &record);
-      RebuildBody(*body);  // before the shape it may still use goes
-    }
-  }
-  record.shape.reset();
   record.body = nullptr;
   record.childIndex = -1;
   record.built = false;
@@ -319,14 +411,25 @@ btTransform PhysicsScene::BodyFrameFor(const BodyRecord& body, Vec3 position, Qu
 
 void PhysicsScene::AddBody(Rigidbody& rigidbody) {
   if (rigidbody.record_) return;
-  auto record = std::make_unique<BodyRecord>();
+  std::unique_ptr<BodyRecord> record = rigidbody.spare_ ? std::unique_ptr<BodyRecord>(rigidbody.spare_.release())
+                                                         : std::make_unique<BodyRecord>();
+  std::unique_ptr<btRigidBody> idle;
+  if (record->body) {
+    // Fresh state, but the memory of the record it had: its lists keep their room.
+    idle = std::move(record->body);
+    std::vector<ColliderRecord*> solids = std::move(record->solids);
+    std::vector<ColliderRecord*> triggers = std::move(record->triggers);
+    *record = BodyRecord{};
+    record->solids = std::move(solids);
+    record->triggers = std::move(triggers);
+  }
   BodyRecord& body = *record;
   body.rigidbody = &rigidbody;
   body.slot = bodies_.size();
   rigidbody.record_ = &body;
   rigidbody.scene_ = this;
   const Transform& t = rigidbody.transform();
-  body.body = MakeObject(emptyShape_, Pose(t.position(), t.rotation()));
+  body.body = MakeObject(std::move(idle), emptyShape_, Pose(t.position(), t.rotation()));
   body.body->setUserIndex(kBodyObject);
   body.body->setUserPointer(&body);
   ApplyBodySettings(body);
@@ -361,14 +464,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
   RemoveFromWorld(*record->body);
   // Its colliders become static or join a body further up, unless they are going too.
   auto release = [&](ColliderRecord* collider) {
-    if (collider->object) {
-      RemoveFromWorld(*collider->object);
-      collider->object.reset();
-    }
-    collider->shape.reset();
-    collider->body = nullptr;
-    collider->built = false;
-    collider->childIndex = -1;
+    Release(*collider);
     MakePending(*collider);
   };
   for (ColliderRecord* collider : record->solids) release(collider);
@@ -382,6 +478,9 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
   }
   bodies_.pop_back();
   rigidbody.record_ = nullptr;
+  owned->solids.clear();
+  owned->triggers.clear();
+  rigidbody.spare_.reset(owned.release());
 }
 
 btCollisionShape* PhysicsScene::BodyShape(BodyRecord& body) {
@@ -428,6 +527,7 @@ void PhysicsScene::RebuildBody(BodyRecord& body) {
   const btTransform frame = BodyFrameFor(body, t.position(), t.rotation());
   object.setWorldTransform(frame);
   object.setInterpolationWorldTransform(frame);
+  body.pulledValid = false;
   AddToWorld(object);
   for (ColliderRecord* trigger : body.triggers) PlaceOwnObject(*trigger);
   body.shapeDirty = false;
@@ -497,6 +597,7 @@ void PhysicsScene::RefreshPairs(BodyRecord& record) {
 }
 
 void PhysicsScene::TeleportBody(BodyRecord& record, const btTransform& frame) {
+  record.pulledValid = false;
   btRigidBody& body = *record.body;
   body.setWorldTransform(frame);
   body.setInterpolationWorldTransform(frame);
@@ -535,6 +636,8 @@ void PhysicsScene::PushTransforms(bool stepping) {
     const Collider& collider = *record.collider;
     const Transform& t = collider.transform();
     if (!record.built || !t.hasChanged) continue;
+    // A new size is built again as Bullet has always seen it (out of the world and back in, in
+    // the same order), so that the race stays the same; the records and Bullet objects are reused.
     if (FindOwner(collider) != record.body || !(collider.ScaledSpec(t.lossyScale()) == record.desc)) {
       Unbuild(record);
       MakePending(record);
@@ -574,6 +677,7 @@ void PhysicsScene::PushTransforms(bool stepping) {
         TeleportBody(record, frame);
       }
       record.moved = record.hasMovePosition || record.hasMoveRotation;
+      record.pulledValid = false;  // the transform was moved from outside
       record.hasMovePosition = false;
       record.hasMoveRotation = false;
     }
@@ -589,6 +693,8 @@ void PhysicsScene::PushTransforms(bool stepping) {
     if (stepping) {
       record.pendingVelocityChange = Vec3::zero;
       record.pendingAngularVelocityChange = Vec3::zero;
+      // Bullet refreshes a pair's contacts only when one of its objects is awake now.
+      record.awakeInStep = body.isActive();
     }
     t.hasChanged = false;
   }
@@ -600,10 +706,15 @@ void PhysicsScene::PullBodies() {
     BodyRecord& record = *owned;
     const bool active = record.body->isActive();
     const bool write = record.moved || (!record.rigidbody->isKinematic() && (active || record.wasActive));
+    const bool moved = record.moved;
     record.wasActive = active;
     record.moved = false;
     if (!write) continue;
     const btTransform frame = record.TransformFrame();
+    // Awake but unmoved: the transform already holds exactly what writing would give it.
+    if (!moved && record.pulledValid && frame == record.pulled) continue;
+    record.pulled = frame;
+    record.pulledValid = true;
     Transform& t = record.rigidbody->transform();
     t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     // These changes came from here; the next step must not read them as moves.

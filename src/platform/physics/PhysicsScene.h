@@ -44,6 +44,8 @@ struct ColliderRecord {
   // Its own Bullet object: static colliders and every trigger (triggers never join a body's
   // shape, so that they never push).
   std::unique_ptr<btRigidBody> object;
+  // Kept out of the world while unbuilt, with the shape, so that building again allocates nothing.
+  std::unique_ptr<btRigidBody> idleObject;
   btTransform offset = btTransform::getIdentity();  // on a body: pose in the body transform's frame
   int childIndex = -1;                              // on a body: index in its compound shape
 };
@@ -65,7 +67,11 @@ struct BodyRecord {
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool moved = false;       // pose set by the simulation side this step: write it back
+  // The frame last written to the transform, while nothing else has moved it since.
+  btTransform pulled = btTransform::getIdentity();
+  bool pulledValid = false;
   bool wasActive = false;   // awake after the previous step
+  bool awakeInStep = false; // awake when the step's collision detection ran
   bool shapeDirty = false;  // solids changed: rebuild before the next use
 
   // Pose of the Rigidbody's transform as the simulation has it.
@@ -180,15 +186,26 @@ class PhysicsScene {
   btCollisionShape* BodyShape(BodyRecord& body);
   void AddToWorld(btRigidBody& object);
   void RemoveFromWorld(btRigidBody& object);
-  std::unique_ptr<btRigidBody> MakeObject(btCollisionShape& shape, const btTransform& pose);
+  btRigidBody::btRigidBodyConstructionInfo ObjectInfo(btCollisionShape& shape, const btTransform& pose) const;
+  // A new object, or the idle one made new again in place.
+  std::unique_ptr<btRigidBody> MakeObject(std::unique_ptr<btRigidBody> idle, btCollisionShape& shape,
+                                          const btTransform& pose);
+  void Release(ColliderRecord& record);
 
   void PushTransforms(bool stepping);
   void PullBodies();
+  bool AwakeInStep(const btCollisionObject& object) const;
   void CollectEvents();
+  void CarrySleepingPairs(const btPersistentManifold& manifold);
+  void MergeCarriedPairs();
   void DeliverEvents();
   void DeliverCollision(const Event& event, int side);
   void DeliverTrigger(const Event& event, int side);
 
+  // Before every Bullet member: Bullet allocates from the recycling heap from the start.
+  struct RecyclingHeapInUse {
+    RecyclingHeapInUse();
+  } heapInUse_;
   PhysicsSettings settings_;
   float stepLength_ = 0.02f;
   btDefaultCollisionConfiguration configuration_;
@@ -207,7 +224,9 @@ class PhysicsScene {
   // Reused every step and query, so that steady state allocates nothing.
   std::vector<Touch> touches_;
   std::vector<PairKey> touching_;
-  std::vector<PairKey> wasTouching_;
+  std::vector<PairKey> wasTouching_;   // sorted: every pair touching after the last step
+  std::vector<PairKey> nextTouching_;
+  std::vector<std::uint8_t> carried_;  // per wasTouching_ entry: asleep and still touching
   std::vector<Event> events_;
   std::vector<ContactPoint> eventContacts_;
   std::vector<Candidate> candidates_;

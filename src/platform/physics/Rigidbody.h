@@ -4,6 +4,7 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/SpareRecord.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/Component.h"
 
@@ -82,6 +83,8 @@ class Rigidbody final : public Component {
 
   detail::PhysicsScene* scene_ = nullptr;  // the world's physics, while registered
   detail::BodyRecord* record_ = nullptr;   // owned by scene_
+  // Its record while it is switched off, so that switching it on again allocates nothing.
+  detail::SpareRecord<detail::BodyRecord> spare_;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;

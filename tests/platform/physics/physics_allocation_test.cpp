@@ -47,5 +47,45 @@ TEST_F(PhysicsAllocationTest, OverlapQueriesAllocateNothing) {
   EXPECT_NO_ALLOCATIONS(physics().CheckCapsule({6.0f, 1.0f, 0.0f}, {6.0f, -0.1f, 0.0f}, 0.3f, 1 << kGroundLayer));
 }
 
+
+// A pooled copy switched off and on again, as pools and cannons do at every shot: once it has
+// been switched on once, its records and Bullet objects are reused.
+TEST_F(PhysicsAllocationTest, SwitchingABodyOffAndOnAgainAllocatesNothing) {
+  GameObject& bomb = Ball("Bomb", {0.0f, 5.0f, 8.0f});
+  GameObject& trigger = Object("Trigger", {4.0f, 0.5f, 8.0f});
+  AddSphere(trigger, 0.3f).set_isTrigger(true);
+  Simulate(2);
+  for (GameObject* object : {&bomb, &trigger}) {
+    SCOPED_TRACE(object->name());
+    object->SetActive(false);
+    Simulate(1);
+    object->SetActive(true);
+    Simulate(1);
+    EXPECT_NO_ALLOCATIONS(object->SetActive(false); physics().Simulate(kStep); object->SetActive(true);
+                          physics().Simulate(kStep));
+  }
+}
+
+// A pop-in or shrink tween changes a collider's size every step.
+TEST_F(PhysicsAllocationTest, ACollidersSizeChangingEveryStepAllocatesNothing) {
+  GameObject& trigger = Object("Trigger", {4.0f, 0.5f, 8.0f});
+  AddSphere(trigger, 0.3f).set_isTrigger(true);
+  GameObject& bomb = Ball("Bomb", {0.0f, 5.0f, 8.0f});
+  Simulate(2);
+  // Up and down again: the first time round, Bullet's pair lists grow once to what they need.
+  int step = 0;
+  float scale = 0.0f;
+  auto resize = [&] {
+    scale = 0.2f + 0.05f * static_cast<float>(step++ % 20);
+    trigger.transform().set_localScale(Vec3::one * scale);
+    bomb.transform().set_localScale(Vec3::one * (1.5f - scale));
+    physics().Simulate(kStep);
+  };
+  for (int i = 0; i < 20; ++i) resize();
+  std::size_t allocations = 0;
+  for (int i = 0; i < 20; ++i) allocations += CountAllocations(resize);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_NEAR(trigger.GetComponent<SphereCollider>()->bounds().extents.x, 0.3f * scale, 1e-5f);
+}
 }  // namespace
 }  // namespace lb::testing

@@ -385,6 +385,55 @@ TEST_F(PhysicsSimulationTest, RestingBodyFallsAsleepAndWakesWhenPushed) {
   EXPECT_GT(ball.transform().position().y, 0.6f);
 }
 
+// Pairs whose bodies all sleep are not looked at again, yet they stay touching: waking them
+// begins no contact, while anything new that touches them, or a body switched off and on, does.
+TEST_F(PhysicsSimulationTest, ASleepingPairStaysTouchingWithoutANewContactWhenItWakes) {
+  GameObject& ground = Ground();
+  GameObject& lower = Ball("Lower", {0.0f, 0.55f, 0.0f});
+  GameObject& upper = Ball("Upper", {0.0f, 3.0f, 0.0f});
+  upper.SetActive(false);
+  std::vector<std::string> log;
+  auto record = [&](GameObject& object) {
+    auto& recorder = object.AddComponent<ContactRecorder>();
+    return [&recorder, &object, &log] {
+      for (const auto& hit : recorder.collisions) log.push_back(object.name() + "<" + hit.gameObject->name());
+      recorder.collisions.clear();
+    };
+  };
+  auto groundHits = record(ground);
+  auto lowerHits = record(lower);
+  auto upperHits = record(upper);
+  auto collect = [&](const std::string& mark) {
+    groundHits();
+    lowerHits();
+    upperHits();
+    log.push_back(mark);
+  };
+
+  Simulate(200);
+  ASSERT_TRUE(BodyOf(lower).IsSleeping());
+  collect("asleep");
+  BodyOf(lower).WakeUp();
+  Simulate(5);
+  collect("woken");
+  Simulate(200);
+  ASSERT_TRUE(BodyOf(lower).IsSleeping());
+  upper.SetActive(true);  // falls onto the sleeper
+  Simulate(60);
+  collect("landed on");
+  Simulate(300);
+  ASSERT_TRUE(BodyOf(lower).IsSleeping());
+  lower.SetActive(false);
+  Simulate(1);
+  lower.SetActive(true);
+  Simulate(2);
+  collect("switched off and on");
+
+  EXPECT_EQ(log, (std::vector<std::string>{"Ground<Lower", "Lower<Ground", "asleep", "woken", "Lower<Upper",
+                                           "Upper<Lower", "landed on", "Ground<Lower", "Lower<Ground",
+                                           "Lower<Upper", "Upper<Lower", "switched off and on"}));
+}
+
 TEST_F(PhysicsSimulationTest, TriggerOnAMovingBodyEntersStaticColliders) {
   GameObject& wall = Object("Wall", {3.0f, 0.0f, 0.0f});
   AddBox(wall, Vec3::one);
