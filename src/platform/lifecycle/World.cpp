@@ -33,12 +33,34 @@ World::World() {
   behaviours_.reserve(1024);
   pendingObjects_.reserve(64);
   pendingComponents_.reserve(64);
+  destroyStack_.reserve(64);
+  touchedScenes_.reserve(8);
 }
 
 World::~World() {
   DestroyEverything();
   // Services go after the objects that used them, newest first.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+}
+
+// --- passes ---------------------------------------------------------------------------------
+
+void World::RegisterComponent(Component& component) {
+  behaviours_.push_back(&component);
+  starting_.Add(component);
+  const std::uint8_t handlers = component.loopHandlers_;
+  if (handlers & loop_handlers::kFixedUpdate) fixedUpdating_.Add(component);
+  if (handlers & loop_handlers::kUpdate) updating_.Add(component);
+  if (handlers & loop_handlers::kLateUpdate) lateUpdating_.Add(component);
+}
+
+template <class Remove>
+void World::RemoveFromPasses(Remove remove) {
+  std::erase_if(behaviours_, [&](Component* c) { return remove(*c); });
+  starting_.RemoveIf(remove);
+  fixedUpdating_.RemoveIf(remove);
+  updating_.RemoveIf(remove);
+  lateUpdating_.RemoveIf(remove);
 }
 
 // --- scenes ----------------------------------------------------------------------------------
@@ -67,7 +89,7 @@ void World::UnloadScene(Scene& scene) {
 
   scene.loaded_ = false;
   RemoveFromLoaded(scene);
-  std::erase_if(behaviours_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
+  RemoveFromPasses([&](const Component& c) { return &c.gameObject().scene() == &scene; });
   std::erase_if(pendingObjects_, [&](GameObject* o) { return &o->scene() == &scene; });
   std::erase_if(pendingComponents_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
   if (activeScene_ == &scene) {
@@ -165,7 +187,8 @@ void World::FlushDestroyed() {
       }
     }
     for (std::size_t i = 0; i < pendingObjects_.size(); ++i) {
-      std::vector<Transform*> stack{&pendingObjects_[i]->transform()};
+      std::vector<Transform*>& stack = destroyStack_;
+      stack.assign(1, &pendingObjects_[i]->transform());
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -175,7 +198,7 @@ void World::FlushDestroyed() {
     }
     if (!pendingObjects_.empty() || !pendingComponents_.empty()) {
       // Handles go stale only after the handlers ran.
-      std::erase_if(behaviours_, [](Component* c) { return c->IsDestroyed(); });
+      RemoveFromPasses([](const Component& c) { return c.IsDestroyed(); });
     }
     for (Component* c : pendingComponents_) {
       GameObject& owner = c->gameObject();
@@ -184,7 +207,8 @@ void World::FlushDestroyed() {
     }
     pendingComponents_.clear();
 
-    std::vector<Scene*> touched;
+    std::vector<Scene*>& touched = touchedScenes_;
+    touched.clear();
     for (GameObject* object : pendingObjects_) {
       if (Transform* parent = object->transform().parent(); parent && !parent->gameObject().IsDestroyed())
         std::erase(parent->children_, &object->transform());
@@ -292,13 +316,16 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::RunStarts() {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  bool anyStarted = false;
+  starting_.Run([&](Component& c) {
     if (c.receiving_ && !c.started_ && !c.IsDestroyed()) {
       c.started_ = true;
-      c.Start();
+      anyStarted = true;
+      if (c.loopHandlers_ & loop_handlers::kStart) c.Start();
     }
-  }
+  });
+  // Components that never were enabled wait in the list.
+  if (anyStarted) starting_.RemoveIf([](const Component& c) { return c.started_; });
 }
 
 void World::Step(double unscaledSeconds) {
@@ -312,24 +339,21 @@ void World::Step(double unscaledSeconds) {
       RunStarts();  // start precedes a component's first physics step as well
       started = true;
     }
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Component& c = *behaviours_[i];
+    fixedUpdating_.Run([](Component& c) {
       if (c.receiving_ && c.started_) c.FixedUpdate();
-    }
+    });
     RunHooks(FramePhase::PhysicsStep);
   }
   time_.EndFixedSteps();
 
   RunStarts();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  updating_.Run([](Component& c) {
     if (c.receiving_ && c.started_) c.Update();
-  }
+  });
   RunHooks(FramePhase::AfterUpdate);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  lateUpdating_.Run([](Component& c) {
     if (c.receiving_ && c.started_) c.LateUpdate();
-  }
+  });
   RunHooks(FramePhase::EndOfFrame);
   FlushDestroyed();
   time_.EndFrame();
@@ -357,6 +381,10 @@ void World::DestroyEverything() {
   for (GameObject* root : roots) MarkDestroyed(*root);
   for (const auto& object : persistentScene_->objects_) DeliverDestroyHandlers(*object);
   behaviours_.clear();
+  starting_.Clear();
+  fixedUpdating_.Clear();
+  updating_.Clear();
+  lateUpdating_.Clear();
   pendingObjects_.clear();
   pendingComponents_.clear();
   persistentScene_->objects_.clear();
