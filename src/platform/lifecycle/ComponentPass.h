@@ -15,6 +15,11 @@ class ComponentPass {
   explicit ComponentPass(std::size_t capacity) { members_.reserve(capacity); }
 
   void Add(Component& component) { members_.push_back(&component); }
+  // Before the running pass's next member it waits for the next run; at or after it, this run visits it.
+  void Insert(std::size_t index, Component& component) {
+    members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(index), &component);
+    if (index < next_) ++next_;
+  }
 
   // Indexes rather than iterates: visitors add components.
   template <class Visit>

@@ -46,12 +46,22 @@ World::~World() {
 // --- passes ---------------------------------------------------------------------------------
 
 void World::RegisterComponent(Component& component) {
+  component.creationOrder_ = nextCreationOrder_++;
   behaviours_.push_back(&component);
-  starting_.Add(component);
   const std::uint8_t handlers = component.loopHandlers_;
   if (handlers & loop_handlers::kFixedUpdate) fixedUpdating_.Add(component);
   if (handlers & loop_handlers::kUpdate) updating_.Add(component);
   if (handlers & loop_handlers::kLateUpdate) lateUpdating_.Add(component);
+}
+
+void World::QueueStart(Component& component) {
+  if (component.startQueued_ || component.creationOrder_ == 0) return;
+  component.startQueued_ = true;
+  // Mostly the newest; a pooled copy enabled again goes back among the older ones.
+  const auto& queued = starting_.members();
+  const auto at = std::upper_bound(queued.begin(), queued.end(), component.creationOrder_,
+                                   [](std::uint64_t order, const Component* c) { return order < c->creationOrder_; });
+  starting_.Insert(static_cast<std::size_t>(at - queued.begin()), component);
 }
 
 template <class Remove>
@@ -316,16 +326,19 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::RunStarts() {
-  bool anyStarted = false;
-  starting_.Run([&](Component& c) {
+  starting_.Run([](Component& c) {
     if (c.receiving_ && !c.started_ && !c.IsDestroyed()) {
       c.started_ = true;
-      anyStarted = true;
       if (c.loopHandlers_ & loop_handlers::kStart) c.Start();
     }
   });
-  // Components that never were enabled wait in the list.
-  if (anyStarted) starting_.RemoveIf([](const Component& c) { return c.started_; });
+  // Left: those queued behind the pass while it ran. One disabled meanwhile is queued again
+  // when it is enabled.
+  starting_.RemoveIf([](Component& c) {
+    const bool leaves = c.started_ || !c.receiving_ || c.IsDestroyed();
+    if (leaves) c.startQueued_ = false;
+    return leaves;
+  });
 }
 
 void World::Step(double unscaledSeconds) {

@@ -149,6 +149,7 @@ class World {
   }
 
  private:
+  friend class Component;
   friend class GameObject;
   struct Hook {
     HookId id;
@@ -158,6 +159,8 @@ class World {
   };
 
   void RegisterComponent(Component& component);
+  // An enabled component that has not started: it starts before its first step, in creation order.
+  void QueueStart(Component& component);
   void NotifyDeactivated(GameObject& object);
   void RunHooks(FramePhase phase);
   void InsertHook(Hook entry);
@@ -180,7 +183,8 @@ class World {
   // Every component, in creation order (quit handlers go to all). Destroyed ones leave the lists
   // at the end of the frame.
   std::vector<Component*> behaviours_;
-  ComponentPass starting_{1024};  // not started yet
+  std::uint64_t nextCreationOrder_ = 1;
+  ComponentPass starting_{1024};  // enabled and not started yet
   ComponentPass fixedUpdating_{256};
   ComponentPass updating_{256};
   ComponentPass lateUpdating_{256};

@@ -77,13 +77,18 @@ class Component : public Object {
   friend class World;
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
+  // Marks it receiving and runs the enable handler; a component not started yet waits for its start.
+  void DeliverEnable();
+
   GameObject* gameObject_ = nullptr;  // the owner; outlives the component
+  std::uint64_t creationOrder_ = 0;  // from 1 once the world knows it; transforms keep 0
   // Made without knowing the class (MakeComponent knows it): every pass, which is always right.
   std::uint8_t loopHandlers_ = loop_handlers::kAll;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool receiving_ = false;  // enable handler delivered, disable handler not yet
+  bool startQueued_ = false;  // in the world's list of starts to run
 };
 
 // The loop handlers T overrides. &T::Update names Component::Update unless T or a base between
