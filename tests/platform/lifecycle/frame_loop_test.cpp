@@ -262,6 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"a.Awake", "a.OnEnable", "a.Start", "b.Awake", "b.OnEnable", "b.Start", "a.FixedUpdate",
                        "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+        FrameLoopCase{"EnabledByAStartHandlerStartsInThatPassOnlyWhenCreatedLater",
+                      [](auto& log) {
+                        auto& earlier = world().CreateGameObject("x").AddComponent<Probe>(log, "x");
+                        earlier.set_enabled(false);
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        auto& later = world().CreateGameObject("c").AddComponent<Probe>(log, "c");
+                        later.set_enabled(false);
+                        a.onStart = [&earlier, &later](Probe&) {
+                          earlier.set_enabled(true);
+                          later.set_enabled(true);
+                        };
+                        log.clear();
+                        world().Step(kFixedFrame);
+                      },
+                      {"a.Start", "x.OnEnable", "c.OnEnable", "c.Start", "a.FixedUpdate", "c.FixedUpdate", "x.Start",
+                       "x.Update", "a.Update", "c.Update", "x.LateUpdate", "a.LateUpdate", "c.LateUpdate"}},
         FrameLoopCase{"AddedByAnUpdateHandlerStartsNextFrame",
                       [](auto& log) {
                         auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
