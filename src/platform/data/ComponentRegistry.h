@@ -148,8 +148,12 @@ TypeRegistration<T> ComponentRegistry::Register(std::string name) {
   constexpr auto kind = std::is_base_of_v<Component, T> ? RegisteredType::Kind::Component : RegisteredType::Kind::Asset;
   RegisteredType& type = Add(std::move(name), typeid(T), kind);
   if (&type != &rejected_) {
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      type.create_ = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      if constexpr (kind == RegisteredType::Kind::Component)
+        type.create_ = [] { return std::unique_ptr<Object>(MakeComponent<T>()); };  // knows T's loop handlers
+      else
+        type.create_ = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    }
   }
   return TypeRegistration<T>(*this, type);
 }

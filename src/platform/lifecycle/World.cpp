@@ -33,12 +33,44 @@ World::World() {
   behaviours_.reserve(1024);
   pendingObjects_.reserve(64);
   pendingComponents_.reserve(64);
+  destroyStack_.reserve(64);
+  touchedScenes_.reserve(8);
 }
 
 World::~World() {
   DestroyEverything();
   // Services go after the objects that used them, newest first.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+}
+
+// --- passes ---------------------------------------------------------------------------------
+
+void World::RegisterComponent(Component& component) {
+  component.creationOrder_ = nextCreationOrder_++;
+  behaviours_.push_back(&component);
+  const std::uint8_t handlers = component.loopHandlers_;
+  if (handlers & loop_handlers::kFixedUpdate) fixedUpdating_.Add(component);
+  if (handlers & loop_handlers::kUpdate) updating_.Add(component);
+  if (handlers & loop_handlers::kLateUpdate) lateUpdating_.Add(component);
+}
+
+void World::QueueStart(Component& component) {
+  if (component.startQueued_ || component.creationOrder_ == 0) return;
+  component.startQueued_ = true;
+  // Mostly the newest; a pooled copy enabled again goes back among the older ones.
+  const auto& queued = starting_.members();
+  const auto at = std::upper_bound(queued.begin(), queued.end(), component.creationOrder_,
+                                   [](std::uint64_t order, const Component* c) { return order < c->creationOrder_; });
+  starting_.Insert(static_cast<std::size_t>(at - queued.begin()), component);
+}
+
+template <class Remove>
+void World::RemoveFromPasses(Remove remove) {
+  std::erase_if(behaviours_, [&](Component* c) { return remove(*c); });
+  starting_.RemoveIf(remove);
+  fixedUpdating_.RemoveIf(remove);
+  updating_.RemoveIf(remove);
+  lateUpdating_.RemoveIf(remove);
 }
 
 // --- scenes ----------------------------------------------------------------------------------
@@ -67,7 +99,7 @@ void World::UnloadScene(Scene& scene) {
 
   scene.loaded_ = false;
   RemoveFromLoaded(scene);
-  std::erase_if(behaviours_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
+  RemoveFromPasses([&](const Component& c) { return &c.gameObject().scene() == &scene; });
   std::erase_if(pendingObjects_, [&](GameObject* o) { return &o->scene() == &scene; });
   std::erase_if(pendingComponents_, [&](Component* c) { return &c->gameObject().scene() == &scene; });
   if (activeScene_ == &scene) {
@@ -165,7 +197,8 @@ void World::FlushDestroyed() {
       }
     }
     for (std::size_t i = 0; i < pendingObjects_.size(); ++i) {
-      std::vector<Transform*> stack{&pendingObjects_[i]->transform()};
+      std::vector<Transform*>& stack = destroyStack_;
+      stack.assign(1, &pendingObjects_[i]->transform());
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -175,7 +208,7 @@ void World::FlushDestroyed() {
     }
     if (!pendingObjects_.empty() || !pendingComponents_.empty()) {
       // Handles go stale only after the handlers ran.
-      std::erase_if(behaviours_, [](Component* c) { return c->IsDestroyed(); });
+      RemoveFromPasses([](const Component& c) { return c.IsDestroyed(); });
     }
     for (Component* c : pendingComponents_) {
       GameObject& owner = c->gameObject();
@@ -184,7 +217,8 @@ void World::FlushDestroyed() {
     }
     pendingComponents_.clear();
 
-    std::vector<Scene*> touched;
+    std::vector<Scene*>& touched = touchedScenes_;
+    touched.clear();
     for (GameObject* object : pendingObjects_) {
       if (Transform* parent = object->transform().parent(); parent && !parent->gameObject().IsDestroyed())
         std::erase(parent->children_, &object->transform());
@@ -292,13 +326,19 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::RunStarts() {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  starting_.Run([](Component& c) {
     if (c.receiving_ && !c.started_ && !c.IsDestroyed()) {
       c.started_ = true;
-      c.Start();
+      if (c.loopHandlers_ & loop_handlers::kStart) c.Start();
     }
-  }
+  });
+  // Left: those queued behind the pass while it ran. One disabled meanwhile is queued again
+  // when it is enabled.
+  starting_.RemoveIf([](Component& c) {
+    const bool leaves = c.started_ || !c.receiving_ || c.IsDestroyed();
+    if (leaves) c.startQueued_ = false;
+    return leaves;
+  });
 }
 
 void World::Step(double unscaledSeconds) {
@@ -312,24 +352,21 @@ void World::Step(double unscaledSeconds) {
       RunStarts();  // start precedes a component's first physics step as well
       started = true;
     }
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Component& c = *behaviours_[i];
+    fixedUpdating_.Run([](Component& c) {
       if (c.receiving_ && c.started_) c.FixedUpdate();
-    }
+    });
     RunHooks(FramePhase::PhysicsStep);
   }
   time_.EndFixedSteps();
 
   RunStarts();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  updating_.Run([](Component& c) {
     if (c.receiving_ && c.started_) c.Update();
-  }
+  });
   RunHooks(FramePhase::AfterUpdate);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component& c = *behaviours_[i];
+  lateUpdating_.Run([](Component& c) {
     if (c.receiving_ && c.started_) c.LateUpdate();
-  }
+  });
   RunHooks(FramePhase::EndOfFrame);
   FlushDestroyed();
   time_.EndFrame();
@@ -357,6 +394,10 @@ void World::DestroyEverything() {
   for (GameObject* root : roots) MarkDestroyed(*root);
   for (const auto& object : persistentScene_->objects_) DeliverDestroyHandlers(*object);
   behaviours_.clear();
+  starting_.Clear();
+  fixedUpdating_.Clear();
+  updating_.Clear();
+  lateUpdating_.Clear();
   pendingObjects_.clear();
   pendingComponents_.clear();
   persistentScene_->objects_.clear();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/lifecycle/ComponentPass.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -148,6 +149,7 @@ class World {
   }
 
  private:
+  friend class Component;
   friend class GameObject;
   struct Hook {
     HookId id;
@@ -156,11 +158,15 @@ class World {
     std::shared_ptr<std::function<void()>> run;
   };
 
-  void RegisterComponent(Component& component) { behaviours_.push_back(&component); }
+  void RegisterComponent(Component& component);
+  // An enabled component that has not started: it starts before its first step, in creation order.
+  void QueueStart(Component& component);
   void NotifyDeactivated(GameObject& object);
   void RunHooks(FramePhase phase);
   void InsertHook(Hook entry);
   void RunStarts();
+  template <class Remove>
+  void RemoveFromPasses(Remove remove);
   void FlushDestroyed();
   void MarkDestroyed(GameObject& object);
   void DeliverDestroyHandlers(GameObject& object);
@@ -174,11 +180,19 @@ class World {
   Scene* persistentScene_ = nullptr;
   int nextSceneHandle_ = 1;
 
-  // Every component, in creation order. Destroyed ones leave at the end of the frame; the
-  // loops index it so that components added during a loop are safe.
+  // Every component, in creation order (quit handlers go to all). Destroyed ones leave the lists
+  // at the end of the frame.
   std::vector<Component*> behaviours_;
+  std::uint64_t nextCreationOrder_ = 1;
+  ComponentPass starting_{1024};  // enabled and not started yet
+  ComponentPass fixedUpdating_{256};
+  ComponentPass updating_{256};
+  ComponentPass lateUpdating_{256};
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
+  // Scratch of FlushDestroyed, kept so that destroying allocates nothing in steady play.
+  std::vector<Transform*> destroyStack_;
+  std::vector<Scene*> touchedScenes_;
 
   std::vector<Hook> hooks_;
   std::vector<Hook> addedHooks_;  // added while hooks were running

@@ -31,21 +31,6 @@ Mat4 Mat4::TRS(Vec3 position, Quat rotation, Vec3 scale) {
   return FromGlm(matrix);
 }
 
-Vec3 Mat4::MultiplyPoint(Vec3 point) const {
-  const glm::vec4 p = ToGlm(*this) * glm::vec4(detail::ToGlm(point), 1.0f);
-  const float w = p.w != 0.0f ? p.w : 1.0f;
-  return {p.x / w, p.y / w, p.z / w};
-}
-
-Vec3 Mat4::MultiplyPoint3x4(Vec3 point) const {
-  const glm::vec4 p = ToGlm(*this) * glm::vec4(detail::ToGlm(point), 1.0f);
-  return {p.x, p.y, p.z};
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 vector) const {
-  return detail::FromGlm(glm::mat3(ToGlm(*this)) * detail::ToGlm(vector));
-}
-
 Mat4 Mat4::inverse() const {
   const glm::mat4 matrix = ToGlm(*this);
   const float determinant = glm::determinant(matrix);
@@ -55,10 +40,6 @@ Mat4 Mat4::inverse() const {
     return zero;
   }
   return FromGlm(glm::inverse(matrix));
-}
-
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-  return FromGlm(glm::make_mat4(a.m.data()) * glm::make_mat4(b.m.data()));
 }
 
 }  // namespace lb

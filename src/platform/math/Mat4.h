@@ -23,11 +23,11 @@ struct Mat4 {
   constexpr float& operator()(int row, int column) { return m[column * 4 + row]; }
 
   // Full projective transform of a point (divides by w when w is not zero).
-  Vec3 MultiplyPoint(Vec3 point) const;
+  constexpr Vec3 MultiplyPoint(Vec3 point) const;
   // Affine transform of a point; cheaper, ignores the bottom row.
-  Vec3 MultiplyPoint3x4(Vec3 point) const;
+  constexpr Vec3 MultiplyPoint3x4(Vec3 point) const;
   // Applies only the linear part, for directions and offsets.
-  Vec3 MultiplyVector(Vec3 vector) const;
+  constexpr Vec3 MultiplyVector(Vec3 vector) const;
   constexpr Vec3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
   // All zeros when the matrix is singular (for instance a zero scale).
@@ -37,7 +37,36 @@ struct Mat4 {
 
 inline constexpr Mat4 Mat4::identity{};
 
+// Small and called for every drawn thing: defined here so that callers inline them. The sums
+// keep glm's grouping term for term, so results are the same to the bit.
+
+constexpr Vec3 Mat4::MultiplyPoint3x4(Vec3 point) const {
+  return {(m[0] * point.x + m[4] * point.y) + (m[8] * point.z + m[12] * 1.0f),
+          (m[1] * point.x + m[5] * point.y) + (m[9] * point.z + m[13] * 1.0f),
+          (m[2] * point.x + m[6] * point.y) + (m[10] * point.z + m[14] * 1.0f)};
+}
+
+constexpr Vec3 Mat4::MultiplyPoint(Vec3 point) const {
+  const Vec3 p = MultiplyPoint3x4(point);
+  const float pw = (m[3] * point.x + m[7] * point.y) + (m[11] * point.z + m[15] * 1.0f);
+  const float w = pw != 0.0f ? pw : 1.0f;
+  return {p.x / w, p.y / w, p.z / w};
+}
+
+constexpr Vec3 Mat4::MultiplyVector(Vec3 vector) const {
+  return {m[0] * vector.x + m[4] * vector.y + m[8] * vector.z,
+          m[1] * vector.x + m[5] * vector.y + m[9] * vector.z,
+          m[2] * vector.x + m[6] * vector.y + m[10] * vector.z};
+}
+
 // a * b applies b first, then a.
-Mat4 operator*(const Mat4& a, const Mat4& b);
+constexpr Mat4 operator*(const Mat4& a, const Mat4& b) {
+  Mat4 product;
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row)
+      product.m[column * 4 + row] = a.m[row] * b.m[column * 4] + a.m[4 + row] * b.m[column * 4 + 1] +
+                                    a.m[8 + row] * b.m[column * 4 + 2] + a.m[12 + row] * b.m[column * 4 + 3];
+  return product;
+}
 
 }  // namespace lb

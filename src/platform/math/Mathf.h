@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,21 +34,37 @@ constexpr float InverseLerp(float a, float b, float value) {
 }
 
 // Steps at most maxDelta towards target without passing it.
-float MoveTowards(float current, float target, float maxDelta);
+inline float MoveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + Sign(target - current) * maxDelta;
+}
 
 // Wraps t into [0, length] (length itself only by rounding); 0 when length is not positive.
-float Repeat(float t, float length);
+inline float Repeat(float t, float length) {
+  if (!(length > 0.0f)) return 0.0f;
+  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 // Bounces t between 0 and length.
-float PingPong(float t, float length);
+inline float PingPong(float t, float length) {
+  t = Repeat(t, length * 2.0f);
+  return length - std::fabs(t - length);
+}
 
 // Shortest signed difference target - current, in (-180, 180].
-float DeltaAngle(float current, float target);
+inline float DeltaAngle(float current, float target) {
+  float delta = Repeat(target - current, 360.0f);
+  if (delta > 180.0f) delta -= 360.0f;
+  return delta;
+}
 // Lerp along the shortest arc; t is clamped to [0, 1]. The result is not wrapped.
-float LerpAngle(float a, float b, float t);
+inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 // True when a and b differ by less than a millionth of the larger magnitude (or by a tiny
 // absolute amount near zero).
-bool Approximately(float a, float b);
+inline bool Approximately(float a, float b) {
+  const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+  return std::fabs(b - a) < tolerance;
+}
 
 // Critically damped spring towards target: approaches it in about smoothTime seconds,
 // with speed capped at maxSpeed (units per second) and no overshoot. currentVelocity carries

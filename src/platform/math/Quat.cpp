@@ -13,10 +13,8 @@ namespace lb {
 namespace {
 
 using detail::FromGlm;
+using detail::kSameRotationDot;
 using detail::ToGlm;
-
-// Below this the two rotations are treated as one; about 0.16 degrees apart.
-constexpr float kSameRotationDot = 1.0f - 1e-6f;
 
 // Maps an angle onto [0, 360) without rounding up to 360 itself.
 float WrapDegrees(float degrees) {
@@ -105,18 +103,6 @@ float Quat::Angle(Quat a, Quat b) {
   return 2.0f * std::acos(cosine) * Mathf::Rad2Deg;
 }
 
-Quat Quat::Inverse(Quat q) {
-  const float sqrLength = Dot(q, q);
-  if (sqrLength < 1e-12f) return identity;
-  return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
-}
-
-Quat Quat::Normalize(Quat q) {
-  const float length = std::sqrt(Dot(q, q));
-  if (length < 1e-6f) return identity;
-  return {q.x / length, q.y / length, q.z / length, q.w / length};
-}
-
 Vec3 Quat::eulerAngles() const {
   const Quat unit = normalized();
   // Doubles so that the read-back stays exact close to straight up or down.
@@ -147,11 +133,5 @@ Vec3 Quat::eulerAngles() const {
           WrapDegrees(static_cast<float>(yaw * kRad2Deg)),
           WrapDegrees(static_cast<float>(roll * kRad2Deg))};
 }
-
-Quat operator*(Quat a, Quat b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
-
-Vec3 operator*(Quat q, Vec3 v) { return FromGlm(ToGlm(q) * ToGlm(v)); }
-
-bool operator==(Quat a, Quat b) { return std::fabs(Quat::Dot(a, b)) > kSameRotationDot; }
 
 }  // namespace lb

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Vec3.h"
 
 namespace lb {
+
+namespace detail {
+// Below this the two rotations are treated as one; about 0.16 degrees apart.
+inline constexpr float kSameRotationDot = 1.0f - 1e-6f;
+}  // namespace detail
 
 // A rotation quaternion (x, y, z, w). Angles are in degrees; positive rotation about an axis is
 // clockwise seen from the axis tip (left-handed, y up, z forward, x right).
@@ -50,12 +57,37 @@ struct Quat {
 
 inline constexpr Quat Quat::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
+// Small and called every frame: defined here so that callers inline them. The products keep
+// glm's expressions term for term, so results are the same to the bit.
+
 // a * b rotates by b first, then by a.
-Quat operator*(Quat a, Quat b);
+constexpr Quat operator*(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,  //
+          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,  //
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,  //
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
 // Rotates v by q; q is expected to be unit length.
-Vec3 operator*(Quat q, Vec3 v);
+constexpr Vec3 operator*(Quat q, Vec3 v) {
+  const Vec3 axis{q.x, q.y, q.z};
+  const Vec3 uv = Vec3::Cross(axis, v);
+  const Vec3 uuv = Vec3::Cross(axis, uv);
+  return v + ((uv * q.w) + uuv) * 2.0f;
+}
+
+inline Quat Quat::Inverse(Quat q) {
+  const float sqrLength = Dot(q, q);
+  if (sqrLength < 1e-12f) return identity;
+  return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
+}
+
+inline Quat Quat::Normalize(Quat q) {
+  const float length = std::sqrt(Dot(q, q));
+  if (length < 1e-6f) return identity;
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
 
 // Equal when both describe the same rotation, up to about 0.16 degrees.
-bool operator==(Quat a, Quat b);
+inline bool operator==(Quat a, Quat b) { return std::fabs(Quat::Dot(a, b)) > detail::kSameRotationDot; }
 
 }  // namespace lb

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/Mathf.h"
+
 namespace lb {
 
 // A 2D vector of single-precision floats: screen and joystick positions, UI offsets.
@@ -49,7 +51,7 @@ struct Vec2 {
   static float Distance(Vec2 a, Vec2 b);
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   // t is clamped to [0, 1].
-  static Vec2 Lerp(Vec2 a, Vec2 b, float t);
+  static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
   static constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
@@ -78,5 +80,28 @@ constexpr Vec2 operator/(Vec2 v, float s) { return {v.x / s, v.y / s}; }
 
 // Equal when the squared length of the difference is below 1e-10.
 constexpr bool operator==(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+
+// Small and called every frame: defined here so that callers inline them.
+inline Vec2 Vec2::normalized() const {
+  const float length = magnitude();
+  return length > 1e-5f ? *this / length : zero;
+}
+
+inline float Vec2::Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
+
+inline Vec2 Vec2::MoveTowards(Vec2 current, Vec2 target, float maxDistanceDelta) {
+  const Vec2 toTarget = target - current;
+  const float sqrDistance = toTarget.sqrMagnitude();
+  if (sqrDistance == 0.0f ||
+      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    return target;
+  }
+  return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+}
+
+inline Vec2 Vec2::ClampMagnitude(Vec2 v, float maxLength) {
+  if (v.sqrMagnitude() > maxLength * maxLength) return v.normalized() * maxLength;
+  return v;
+}
 
 }  // namespace lb

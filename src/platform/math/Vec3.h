@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/math/Mathf.h"
 #include "platform/math/Vec2.h"
 
 namespace lb {
@@ -64,10 +66,10 @@ struct Vec3 {
   static float Distance(Vec3 a, Vec3 b);
   // Component-wise product.
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  static Vec3 Min(Vec3 a, Vec3 b);
-  static Vec3 Max(Vec3 a, Vec3 b);
+  static constexpr Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+  static constexpr Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
   // t is clamped to [0, 1].
-  static Vec3 Lerp(Vec3 a, Vec3 b, float t);
+  static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
   static constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
@@ -103,5 +105,36 @@ constexpr Vec3 operator/(Vec3 v, float s) { return {v.x / s, v.y / s, v.z / s}; 
 
 // Equal when the squared length of the difference is below 1e-10.
 constexpr bool operator==(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+
+// Small and called every frame: defined here so that callers inline them.
+inline Vec3 Vec3::normalized() const {
+  const float length = magnitude();
+  return length > 1e-5f ? *this / length : zero;
+}
+
+inline float Vec3::Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
+
+inline Vec3 Vec3::MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+  const Vec3 toTarget = target - current;
+  const float sqrDistance = toTarget.sqrMagnitude();
+  if (sqrDistance == 0.0f ||
+      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    return target;
+  }
+  return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+}
+
+inline Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
+  const float sqrLength = onNormal.sqrMagnitude();
+  if (sqrLength < Mathf::Epsilon) return zero;
+  return onNormal * (Dot(v, onNormal) / sqrLength);
+}
+
+inline Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
+
+inline Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
+  if (v.sqrMagnitude() > maxLength * maxLength) return v.normalized() * maxLength;
+  return v;
+}
 
 }  // namespace lb

@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
 
 namespace lb {
@@ -11,13 +12,18 @@ void Component::set_enabled(bool value) {
   enabled_ = value;
   if (value) {
     if (gameObject_->activeInHierarchy() && awoken_ && !receiving_ && !IsDestroyed()) {
-      receiving_ = true;
-      OnEnable();
+      DeliverEnable();
     }
   } else if (receiving_) {
     receiving_ = false;
     OnDisable();
   }
+}
+
+void Component::DeliverEnable() {
+  receiving_ = true;
+  if (!started_) World::Current().QueueStart(*this);
+  OnEnable();
 }
 
 }  // namespace lb

@@ -26,8 +26,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added.awoken_ = true;
     added.Awake();
     if (activeInHierarchy_ && added.enabled_ && !added.receiving_ && !added.IsDestroyed()) {
-      added.receiving_ = true;
-      added.OnEnable();
+      added.DeliverEnable();
     }
   }
   return added;
@@ -71,8 +70,7 @@ void GameObject::DeliverActivation() {
       if (!activeInHierarchy_) return;
     }
     if (c.enabled_ && !c.receiving_ && !c.IsDestroyed()) {
-      c.receiving_ = true;
-      c.OnEnable();
+      c.DeliverEnable();
     }
   }
   const auto& children = transform_->children();

@@ -39,8 +39,7 @@ class GameObject final : public Object {
   // on an inactive one when the object first becomes active.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = MakeComponent<T>(std::forward<Args>(args)...);
     T& added = *component;
     AddComponent(std::move(component));
     return added;

@@ -1,39 +1,93 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "EngineTest.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 
 namespace {
 
 using lb::World;
 
-// Records every handler call as "<tag>.<handler>".
-class Probe : public lb::Component {
+// Notes handler calls as "<tag>.<handler>"; it has no loop handlers of its own.
+class Recorder : public lb::Component {
  public:
-  Probe(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  Recorder(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+
+ protected:
+  void Note(const char* handler) { log_.push_back(tag_ + "." + handler); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string tag_;
+};
+
+// Records every handler call.
+class Probe : public Recorder {
+ public:
+  using Recorder::Recorder;
   std::function<void(Probe&)> onAwake;
+  std::function<void(Probe&)> onStart;
+  std::function<void(Probe&)> onUpdate;
 
   void Awake() override {
     Note("Awake");
     if (onAwake) onAwake(*this);
   }
   void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
+  void Start() override {
+    Note("Start");
+    if (onStart) onStart(*this);
+  }
   void FixedUpdate() override { Note("FixedUpdate"); }
-  void Update() override { Note("Update"); }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
   void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+};
+
+class UpdateOnly : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Update() override { Note("Update"); }
+};
+
+class PhysicsAndLate : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+
+// Its every-frame handler comes from the class between it and Component.
+class InheritsUpdate : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+};
+
+// Overrides where the engine cannot name it.
+class HiddenUpdate : public Recorder {
+ public:
+  using Recorder::Recorder;
 
  private:
-  void Note(const char* handler) { log_.push_back(tag_ + "." + handler); }
-  std::vector<std::string>& log_;
-  std::string tag_;
+  void Update() override { Note("Update"); }
+};
+
+// Made by the component registry, which needs a default constructor.
+class Ticker : public lb::Component {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
 };
 
 constexpr double kFixedFrame = 0.02;  // exactly one physics step per frame
@@ -164,7 +218,120 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.FixedUpdate",
                        "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "-quit-",
                        "a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
-                       "b.OnDestroy"}}),
+                       "b.OnDestroy"}},
+        FrameLoopCase{"EachPassVisitsTheClassesWithItsHandlerInCreationOrder",
+                      [](auto& log) {
+                        world().CreateGameObject("a").AddComponent<UpdateOnly>(log, "a");
+                        world().CreateGameObject("b").AddComponent<Probe>(log, "b");
+                        world().CreateGameObject("c").AddComponent<PhysicsAndLate>(log, "c");
+                        world().CreateGameObject("d").AddComponent<InheritsUpdate>(log, "d");
+                        world().CreateGameObject("e").AddComponent<HiddenUpdate>(log, "e");
+                        log.push_back("-frame-");
+                        world().Step(kFixedFrame);
+                      },
+                      {"b.Awake", "b.OnEnable", "-frame-", "b.Start", "b.FixedUpdate", "c.FixedUpdate", "a.Update",
+                       "b.Update", "d.Update", "e.Update", "b.LateUpdate", "c.LateUpdate"}},
+        FrameLoopCase{"EnabledLaterStartInCreationOrderAndOnlyOnce",
+                      [](auto& log) {
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        a.set_enabled(false);
+                        world().CreateGameObject("b").AddComponent<Probe>(log, "b");
+                        auto& c = world().CreateGameObject("c").AddComponent<Probe>(log, "c");
+                        c.set_enabled(false);
+                        world().Step(kFixedFrame);
+                        log.clear();
+                        c.set_enabled(true);
+                        a.set_enabled(true);
+                        log.push_back("-frame-");
+                        world().Step(kFixedFrame);
+                        a.set_enabled(false);
+                        a.set_enabled(true);
+                        log.push_back("-frame-");
+                        world().Step(kFixedFrame);
+                      },
+                      {"c.OnEnable", "a.OnEnable", "-frame-", "a.Start", "c.Start", "a.FixedUpdate", "b.FixedUpdate",
+                       "c.FixedUpdate", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                       "c.LateUpdate", "a.OnDisable", "a.OnEnable", "-frame-", "a.FixedUpdate", "b.FixedUpdate",
+                       "c.FixedUpdate", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                       "c.LateUpdate"}},
+        FrameLoopCase{"AddedByAStartHandlerStartsInTheSameFrame",
+                      [](auto& log) {
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        a.onStart = [&log](Probe&) { world().CreateGameObject("b").AddComponent<Probe>(log, "b"); };
+                        world().Step(kFixedFrame);
+                      },
+                      {"a.Awake", "a.OnEnable", "a.Start", "b.Awake", "b.OnEnable", "b.Start", "a.FixedUpdate",
+                       "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+        FrameLoopCase{"EnabledByAStartHandlerStartsInThatPassOnlyWhenCreatedLater",
+                      [](auto& log) {
+                        auto& earlier = world().CreateGameObject("x").AddComponent<Probe>(log, "x");
+                        earlier.set_enabled(false);
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        auto& later = world().CreateGameObject("c").AddComponent<Probe>(log, "c");
+                        later.set_enabled(false);
+                        a.onStart = [&earlier, &later](Probe&) {
+                          earlier.set_enabled(true);
+                          later.set_enabled(true);
+                        };
+                        log.clear();
+                        world().Step(kFixedFrame);
+                      },
+                      {"a.Start", "x.OnEnable", "c.OnEnable", "c.Start", "a.FixedUpdate", "c.FixedUpdate", "x.Start",
+                       "x.Update", "a.Update", "c.Update", "x.LateUpdate", "a.LateUpdate", "c.LateUpdate"}},
+        FrameLoopCase{"AddedByAnUpdateHandlerStartsNextFrame",
+                      [](auto& log) {
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        a.onUpdate = [&log, added = false](Probe&) mutable {
+                          if (added) return;
+                          added = true;
+                          world().CreateGameObject("b").AddComponent<Probe>(log, "b");
+                        };
+                        world().Step(kFixedFrame);
+                        log.push_back("-frame-");
+                        world().Step(kFixedFrame);
+                      },
+                      {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable",
+                       "a.LateUpdate", "-frame-", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                       "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+        FrameLoopCase{"DestroyedMidPassMissesTheRestAndTheOthersKeepTheirOrder",
+                      [](auto& log) {
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        auto& b = world().CreateGameObject("b");
+                        b.AddComponent<Probe>(log, "b");
+                        world().CreateGameObject("c").AddComponent<Probe>(log, "c");
+                        world().Step(kFixedFrame);
+                        a.onUpdate = [&b, done = false](Probe&) mutable {
+                          if (done) return;
+                          done = true;
+                          lb::Destroy(b);
+                        };
+                        log.clear();
+                        world().Step(kFixedFrame);
+                        log.push_back("-frame-");
+                        world().Step(kFixedFrame);
+                      },
+                      {"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.OnDisable", "c.Update",
+                       "a.LateUpdate", "c.LateUpdate", "b.OnDestroy", "-frame-", "a.FixedUpdate", "c.FixedUpdate",
+                       "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}},
+        FrameLoopCase{"SceneUnloadedMidPassLeavesTheRestOfThePass",
+                      [](auto& log) {
+                        lb::Scene& other = world().CreateScene("Other");
+                        world().CreateGameObject("b1", &other).AddComponent<Probe>(log, "b1");
+                        world().CreateGameObject("b2", &other).AddComponent<Probe>(log, "b2");
+                        auto& a = world().CreateGameObject("a").AddComponent<Probe>(log, "a");
+                        world().CreateGameObject("c").AddComponent<Probe>(log, "c");
+                        world().Step(kFixedFrame);
+                        a.onUpdate = [&other, done = false](Probe&) mutable {
+                          if (done) return;
+                          done = true;
+                          world().UnloadScene(other);
+                        };
+                        log.clear();
+                        world().Step(kFixedFrame);
+                      },
+                      {"b1.FixedUpdate", "b2.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "b1.Update", "b2.Update",
+                       "a.Update", "b1.OnDisable", "b1.OnDestroy", "b2.OnDisable", "b2.OnDestroy", "c.Update",
+                       "a.LateUpdate", "c.LateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Hooks : public lb::testing::EngineTest {
@@ -222,6 +389,50 @@ TEST_F(Hooks, RootsWokenTogetherSeeEachOtherInTheirCreationHandlers) {
   world().Awaken({&first, &second});
   EXPECT_TRUE(sawSecond);
   EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+}
+
+class Passes : public lb::testing::EngineTest {};
+
+TEST_F(Passes, TakeTheHandlersTheClassOrABaseBetweenOverrides) {
+  using namespace lb::loop_handlers;
+  EXPECT_EQ(lb::LoopHandlersOf<Recorder>(), 0);
+  EXPECT_EQ(lb::LoopHandlersOf<UpdateOnly>(), kUpdate);
+  EXPECT_EQ(lb::LoopHandlersOf<PhysicsAndLate>(), kFixedUpdate | kLateUpdate);
+  EXPECT_EQ(lb::LoopHandlersOf<InheritsUpdate>(), kUpdate);
+  EXPECT_EQ(lb::LoopHandlersOf<HiddenUpdate>(), kUpdate);
+  EXPECT_EQ(lb::LoopHandlersOf<Probe>(), kAll);
+}
+
+TEST_F(Passes, ComponentsMadeFromDataKnowTheirHandlersAndUntypedOnesTakePartInEveryPass) {
+  auto& registry = lb::ComponentRegistry::Current();
+  registry.Register<Ticker>("Ticker");
+  auto fromData = registry.Find("Ticker")->CreateComponent();
+  EXPECT_EQ(fromData->loopHandlers(), lb::loop_handlers::kUpdate);
+  auto& object = world().CreateGameObject("o");
+  auto& loaded = static_cast<Ticker&>(object.AddComponent(std::move(fromData)));
+  auto& untyped = static_cast<Ticker&>(object.AddComponent(std::unique_ptr<lb::Component>(std::make_unique<Ticker>())));
+  EXPECT_EQ(untyped.loopHandlers(), lb::loop_handlers::kAll);
+  StepFrames(2);
+  EXPECT_EQ(loaded.ticks, 2);
+  EXPECT_EQ(untyped.ticks, 2);
+}
+
+TEST_F(Passes, SteadyFramesAllocateNothingEvenWhileObjectsAreDestroyed) {
+  // Objects destroyed before hand their handle slots on, as in a race already under way.
+  for (int i = 0; i < 30; ++i) lb::Destroy(world().CreateGameObject("gone").AddComponent<Ticker>().gameObject());
+  StepFrames(1);
+  std::vector<lb::GameObject*> doomed;
+  for (int i = 0; i < 300; ++i) world().CreateGameObject("ticker").AddComponent<Ticker>();
+  for (int i = 0; i < 100; ++i) world().CreateGameObject("never enabled").AddComponent<Ticker>().set_enabled(false);
+  for (int i = 0; i < 30; ++i) {
+    doomed.push_back(&world().CreateGameObject("doomed"));
+    doomed.back()->AddComponent<Ticker>();
+  }
+  StepFrames(2);
+  EXPECT_NO_ALLOCATIONS(for (lb::GameObject* object : doomed) {
+    lb::Destroy(*object);
+    StepFrames(1);
+  });
 }
 
 TEST(FrameCounter, CountsFramesAndTimeScaleStopsScaledTimeOnly) {
