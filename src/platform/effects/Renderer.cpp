@@ -1,6 +1,8 @@
 #include "platform/effects/Renderer.h"
 
 #include "platform/effects/Mesh.h"
+#include "platform/effects/RenderLists.h"
+#include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
 
 namespace lb {
@@ -8,6 +10,20 @@ namespace lb {
 void Renderer::set_sharedMaterial(Material* material) {
   shared_ = material;
   instance_.reset();
+}
+
+Renderer::~Renderer() {
+  if (lists_) lists_->Remove(*this);
+}
+
+void Renderer::OnEnable() {
+  lists_ = &World::Current().Service<RenderLists>();
+  lists_->Add(*this);
+}
+
+void Renderer::OnDisable() {
+  if (lists_) lists_->Remove(*this);
+  lists_ = nullptr;
 }
 
 Material& Renderer::material() {
@@ -20,10 +36,29 @@ Rgba Renderer::color() const {
   return m ? m->color : Rgba::white;
 }
 
+const MeshFilter* MeshRenderer::filter() const {
+  const auto& components = gameObject().components();
+  if (filterId_ != 0 && filterIndex_ < components.size() && components[filterIndex_]->instanceId() == filterId_) {
+    const auto* kept = static_cast<const MeshFilter*>(components[filterIndex_].get());
+    // A destroyed filter still stands until the end of its frame, but no longer counts.
+    if (!kept->IsDestroyed()) return kept;
+  }
+  filterId_ = 0;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const auto* found = dynamic_cast<const MeshFilter*>(components[i].get());
+    if (found && !found->IsDestroyed()) {
+      filterIndex_ = i;
+      filterId_ = found->instanceId();
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 Bounds MeshRenderer::bounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
-  if (!filter) return Bounds(transform().position(), Vec3::zero);
-  return WorldBounds(transform(), filter->mesh().bounds);
+  const MeshFilter* mesh = filter();
+  if (!mesh) return Bounds(transform().position(), Vec3::zero);
+  return WorldBounds(transform(), mesh->mesh().bounds);
 }
 
 Bounds WorldBounds(const Transform& transform, const Bounds& local) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -11,6 +13,8 @@
 namespace lb {
 
 class ComponentRegistry;
+class MeshFilter;
+class RenderLists;
 class Transform;
 
 // Base of everything that draws with a material. Renderers share a material until one asks for
@@ -29,13 +33,19 @@ class Renderer : public Component {
   // World-space axis-aligned box around what it draws.
   virtual Bounds bounds() const = 0;
 
+  // Listed for the renderer while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
+
  protected:
   Renderer() = default;
+  ~Renderer() override;
 
  private:
   friend void RegisterEffectsComponents(ComponentRegistry& registry);
   Ref<Material> shared_;
   std::unique_ptr<Material> instance_;
+  RenderLists* lists_ = nullptr;  // where it is listed while enabled; outlives it
 };
 
 // Draws the mesh of the MeshFilter on the same object.
@@ -44,6 +54,14 @@ class MeshRenderer final : public Renderer {
   std::string_view typeName() const override { return "MeshRenderer"; }
   // The mesh's bounds under the object's transform; a point at the object without a mesh filter.
   Bounds bounds() const override;
+  // The first mesh filter on the same object, or none; remembered while it stays in its place.
+  const MeshFilter* filter() const;
+
+ private:
+  // The filter found last: its place among the object's components and its identity, which
+  // no later object shares, so a filter freed since is never read.
+  mutable std::size_t filterIndex_ = 0;
+  mutable std::uint64_t filterId_ = 0;
 };
 
 // The world-space box around a local box carried by a transform (rotation and scale included).

@@ -6,6 +6,7 @@
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/effects/Renderer.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Transform.h"
@@ -16,15 +17,22 @@ namespace {
 
 constexpr float kOpaqueAlpha = 0.999f;
 
-// Half-size of each primitive at unit size, for world bounds.
-Vec3 UnitExtents(PrimitiveType primitive) { return Mesh::Primitive(primitive).bounds.extents; }
+// Half-size of each primitive at unit size, for world bounds; read once per instance.
+const std::array<Vec3, kPrimitiveCount> kUnitExtents = [] {
+  std::array<Vec3, kPrimitiveCount> extents{};
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i)
+    extents[i] = Mesh::Primitive(static_cast<PrimitiveType>(i)).bounds.extents;
+  return extents;
+}();
 
-Mat4 Scale(Vec3 s) {
-  Mat4 m;
-  m(0, 0) = s.x;
-  m(1, 1) = s.y;
-  m(2, 2) = s.z;
-  return m;
+// The same as model * a scale matrix: the mesh size stretches the shape along its own axes.
+Mat4 Stretched(Mat4 model, Vec3 size) {
+  for (int row = 0; row < 3; ++row) {
+    model(row, 0) *= size.x;
+    model(row, 1) *= size.y;
+    model(row, 2) *= size.z;
+  }
+  return model;
 }
 
 float Determinant3(const Mat4& m) {
@@ -32,21 +40,14 @@ float Determinant3(const Mat4& m) {
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
-Bounds WorldBox(const Mat4& m, Vec3 e) {
-  const Vec3 extents{std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
-                     std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
-                     std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
-  return Bounds(m.GetPosition(), extents * 2.0f);
+// Half-size along each world axis of the unit shape's box under m.
+Vec3 WorldExtents(const Mat4& m, Vec3 e) {
+  return {std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
+          std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
+          std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
 }
 
 }  // namespace
-
-Mat4 LocalToWorld(const Transform& transform) {
-  Mat4 m = Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-  for (const Transform* p = transform.parent(); p; p = p->parent())
-    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  return m;
-}
 
 InstanceBatcher::InstanceBatcher() {
   for (auto& list : opaque_) list.reserve(256);
@@ -61,6 +62,7 @@ void InstanceBatcher::Clear() {
   instances_.clear();
   batches_.clear();
   opaqueBounds_ = Bounds();
+  opaqueMin_ = opaqueMax_ = Vec3::zero;
   hasOpaque_ = false;
 }
 
@@ -74,11 +76,17 @@ void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color
     return;
   }
   opaque_[slot].push_back({model, color});
-  const Bounds box = WorldBox(model, UnitExtents(primitive));
+  // Corners are kept as they come and turned into a box once, in Finish.
+  const Vec3 center = model.GetPosition();
+  const Vec3 extents = WorldExtents(model, kUnitExtents[static_cast<std::size_t>(primitive)]);
+  const Vec3 lo = center - extents;
+  const Vec3 hi = center + extents;
   if (hasOpaque_) {
-    opaqueBounds_.Encapsulate(box);
+    opaqueMin_ = {std::min(opaqueMin_.x, lo.x), std::min(opaqueMin_.y, lo.y), std::min(opaqueMin_.z, lo.z)};
+    opaqueMax_ = {std::max(opaqueMax_.x, hi.x), std::max(opaqueMax_.y, hi.y), std::max(opaqueMax_.z, hi.z)};
   } else {
-    opaqueBounds_ = box;
+    opaqueMin_ = lo;
+    opaqueMax_ = hi;
     hasOpaque_ = true;
   }
 }
@@ -86,6 +94,8 @@ void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color
 void InstanceBatcher::Finish(Vec3 viewPosition, Vec3 viewForward) {
   instances_.clear();
   batches_.clear();
+  opaqueBounds_ = Bounds();
+  if (hasOpaque_) opaqueBounds_.SetMinMax(opaqueMin_, opaqueMax_);
   auto batch = [&](std::size_t slot, bool transparent, std::size_t count) {
     batches_.push_back({static_cast<PrimitiveType>(slot / 2), transparent, slot % 2 == 1, instances_.size(), count});
   };
@@ -113,17 +123,16 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
   meshes_.Clear();
   lines_.clear();
   particles_.clear();
-  world.ForEachComponent(false, [this](Component& component) {
-    if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
-      if (const MeshFilter* filter = renderer->GetComponent<MeshFilter>())
-        meshes_.Add(filter->primitive, LocalToWorld(renderer->transform()) * Scale(filter->size), renderer->color());
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(&component)) {
+  if (const RenderLists* lists = world.FindService<RenderLists>()) {
+    for (const MeshRenderer* renderer : lists->meshes())
+      if (const MeshFilter* filter = renderer->filter())
+        meshes_.Add(filter->primitive, Stretched(renderer->gameObject().transform().localToWorldMatrix(), filter->size),
+                    renderer->color());
+    for (const LineRenderer* line : lists->lines())
       if (line->positionCount() >= 2) lines_.push_back(line);
-    } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
+    for (const ParticleSystem* system : lists->particles())
       if (system->particleCount() > 0) particles_.push_back(system);
-    }
-    return true;
-  });
+  }
   meshes_.Finish(viewPosition, viewForward);
 }
 

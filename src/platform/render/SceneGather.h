@@ -15,7 +15,6 @@ namespace lb {
 
 class LineRenderer;
 class ParticleSystem;
-class Transform;
 class World;
 
 inline constexpr std::size_t kPrimitiveCount = static_cast<std::size_t>(PrimitiveType::Quad) + 1;
@@ -47,7 +46,7 @@ class InstanceBatcher {
 
   std::span<const MeshInstance> instances() const { return instances_; }
   std::span<const InstanceBatch> batches() const { return batches_; }
-  // World box around the opaque instances; empty() when there are none.
+  // World box around the opaque instances, from Finish on; hasOpaque() is false when there are none.
   const Bounds& opaqueBounds() const { return opaqueBounds_; }
   bool hasOpaque() const { return hasOpaque_; }
 
@@ -62,10 +61,13 @@ class InstanceBatcher {
   std::vector<MeshInstance> instances_;
   std::vector<InstanceBatch> batches_;
   Bounds opaqueBounds_;
+  Vec3 opaqueMin_;  // corners of the opaque instances so far
+  Vec3 opaqueMax_;
   bool hasOpaque_ = false;
 };
 
-// What the renderer draws of the scene this frame, read from the world's enabled components.
+// What the renderer draws of the scene this frame, read from the world's render lists: only
+// what is enabled on active objects is visited.
 class SceneGather {
  public:
   SceneGather();
@@ -80,9 +82,6 @@ class SceneGather {
   std::vector<const LineRenderer*> lines_;
   std::vector<const ParticleSystem*> particles_;
 };
-
-// The transform's full local-to-world matrix, through every parent.
-Mat4 LocalToWorld(const Transform& transform);
 
 // A vertex of unlit geometry: line ribbons and debug lines.
 struct ColorVertex {
