@@ -31,19 +31,10 @@ Material& Renderer::material() {
   return *instance_;
 }
 
-Rgba Renderer::color() const {
-  const Material* m = sharedMaterial();
-  return m ? m->color : Rgba::white;
-}
-
-const MeshFilter* MeshRenderer::filter() const {
-  const auto& components = gameObject().components();
-  if (filterId_ != 0 && filterIndex_ < components.size() && components[filterIndex_]->instanceId() == filterId_) {
-    const auto* kept = static_cast<const MeshFilter*>(components[filterIndex_].get());
-    // A destroyed filter still stands until the end of its frame, but no longer counts.
-    if (!kept->IsDestroyed()) return kept;
-  }
+// A destroyed filter still stands until the end of its frame, but no longer counts.
+const MeshFilter* MeshRenderer::FindFilter() const {
   filterId_ = 0;
+  const auto& components = gameObject().components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     const auto* found = dynamic_cast<const MeshFilter*>(components[i].get());
     if (found && !found->IsDestroyed()) {

@@ -6,14 +6,15 @@
 #include <string_view>
 
 #include "platform/effects/Material.h"
+#include "platform/effects/Mesh.h"
 #include "platform/math/Bounds.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 namespace lb {
 
 class ComponentRegistry;
-class MeshFilter;
 class RenderLists;
 class Transform;
 
@@ -28,7 +29,10 @@ class Renderer : public Component {
   // The renderer's own material, copied from the shared one (or a white one) on first use.
   Material& material();
   bool hasOwnMaterial() const { return instance_ != nullptr; }
-  Rgba color() const;
+  Rgba color() const {
+    const Material* m = sharedMaterial();
+    return m ? m->color : Rgba::white;
+  }
 
   // World-space axis-aligned box around what it draws.
   virtual Bounds bounds() const = 0;
@@ -55,9 +59,17 @@ class MeshRenderer final : public Renderer {
   // The mesh's bounds under the object's transform; a point at the object without a mesh filter.
   Bounds bounds() const override;
   // The first mesh filter on the same object, or none; remembered while it stays in its place.
-  const MeshFilter* filter() const;
+  const MeshFilter* filter() const {
+    const auto& components = gameObject().components();
+    if (filterId_ != 0 && filterIndex_ < components.size() && components[filterIndex_]->instanceId() == filterId_ &&
+        !components[filterIndex_]->IsDestroyed())
+      return static_cast<const MeshFilter*>(components[filterIndex_].get());
+    return FindFilter();
+  }
 
  private:
+  const MeshFilter* FindFilter() const;
+
   // The filter found last: its place among the object's components and its identity, which
   // no later object shares, so a filter freed since is never read.
   mutable std::size_t filterIndex_ = 0;

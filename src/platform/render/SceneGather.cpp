@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
@@ -40,6 +42,12 @@ float Determinant3(const Mat4& m) {
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
+// The same bits: what was worked out from one value is kept only for that value.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Half-size along each world axis of the unit shape's box under m.
 Vec3 WorldExtents(const Mat4& m, Vec3 e) {
   return {std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
@@ -62,33 +70,31 @@ void InstanceBatcher::Clear() {
   instances_.clear();
   batches_.clear();
   opaqueBounds_ = Bounds();
-  opaqueMin_ = opaqueMax_ = Vec3::zero;
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  opaqueMin_ = {kFar, kFar, kFar};
+  opaqueMax_ = {-kFar, -kFar, -kFar};
   hasOpaque_ = false;
 }
 
-void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color) {
+void InstanceBatcher::Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out) {
+  out.model = model;
+  out.color = color;
+  out.batch = -1;
   // A flattened transform draws nothing and would break the normals.
   const float determinant = Determinant3(model);
   if (std::abs(determinant) < 1e-12f || color.a <= 0.0f) return;
-  const std::size_t slot = static_cast<std::size_t>(primitive) * 2 + (determinant < 0 ? 1 : 0);
-  if (color.a < kOpaqueAlpha) {
-    transparent_[slot].push_back({0.0f, {model, color}});
-    return;
-  }
-  opaque_[slot].push_back({model, color});
-  // Corners are kept as they come and turned into a box once, in Finish.
+  out.batch = static_cast<int>(primitive) * 2 + (determinant < 0 ? 1 : 0);
+  out.transparent = color.a < kOpaqueAlpha;
   const Vec3 center = model.GetPosition();
   const Vec3 extents = WorldExtents(model, kUnitExtents[static_cast<std::size_t>(primitive)]);
-  const Vec3 lo = center - extents;
-  const Vec3 hi = center + extents;
-  if (hasOpaque_) {
-    opaqueMin_ = {std::min(opaqueMin_.x, lo.x), std::min(opaqueMin_.y, lo.y), std::min(opaqueMin_.z, lo.z)};
-    opaqueMax_ = {std::max(opaqueMax_.x, hi.x), std::max(opaqueMax_.y, hi.y), std::max(opaqueMax_.z, hi.z)};
-  } else {
-    opaqueMin_ = lo;
-    opaqueMax_ = hi;
-    hasOpaque_ = true;
-  }
+  out.boundsMin = center - extents;
+  out.boundsMax = center + extents;
+}
+
+void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color) {
+  MeshDrawing drawing;
+  Prepare(primitive, model, color, drawing);
+  Add(drawing);
 }
 
 void InstanceBatcher::Finish(Vec3 viewPosition, Vec3 viewForward) {
@@ -123,11 +129,23 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
   meshes_.Clear();
   lines_.clear();
   particles_.clear();
-  if (const RenderLists* lists = world.FindService<RenderLists>()) {
-    for (const MeshRenderer* renderer : lists->meshes())
-      if (const MeshFilter* filter = renderer->filter())
-        meshes_.Add(filter->primitive, Stretched(renderer->gameObject().transform().localToWorldMatrix(), filter->size),
-                    renderer->color());
+  if (RenderLists* lists = world.FindService<RenderLists>()) {
+    for (ListedMesh& listed : lists->meshes()) {
+      const MeshFilter* filter = listed.renderer->filter();
+      if (!filter) continue;
+      const Transform& transform = listed.renderer->gameObject().transform();
+      const Mat4& placed = transform.localToWorldMatrix();
+      const Rgba color = listed.renderer->color();
+      MeshDrawing& drawing = listed.drawing;
+      if (drawing.worldVersion != transform.worldVersion() || drawing.primitive != filter->primitive ||
+          !Same(drawing.size, filter->size) || !Same(drawing.color, color)) {
+        InstanceBatcher::Prepare(filter->primitive, Stretched(placed, filter->size), color, drawing);
+        drawing.worldVersion = transform.worldVersion();
+        drawing.primitive = filter->primitive;
+        drawing.size = filter->size;
+      }
+      meshes_.Add(drawing);
+    }
     for (const LineRenderer* line : lists->lines())
       if (line->positionCount() >= 2) lines_.push_back(line);
     for (const ParticleSystem* system : lists->particles())

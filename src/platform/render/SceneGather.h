@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
 
 #include "platform/effects/Mesh.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Rgba.h"
@@ -41,6 +43,25 @@ class InstanceBatcher {
   InstanceBatcher();
   void Clear();
   void Add(PrimitiveType primitive, const Mat4& model, Rgba color);
+  // Works out once where an instance is batched and the world box it covers; adding the
+  // drawing again in later frames skips that work.
+  static void Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out);
+  // Inline: the gather adds every drawn mesh of every frame through here.
+  [[gnu::always_inline]] void Add(const MeshDrawing& drawing) {
+    if (drawing.batch < 0) return;
+    const auto slot = static_cast<std::size_t>(drawing.batch);
+    if (drawing.transparent) {
+      transparent_[slot].push_back({0.0f, {drawing.model, drawing.color}});
+      return;
+    }
+    opaque_[slot].push_back({drawing.model, drawing.color});
+    // Corners are kept as they come and turned into a box once, in Finish.
+    const Vec3 lo = drawing.boundsMin;
+    const Vec3 hi = drawing.boundsMax;
+    opaqueMin_ = {std::min(opaqueMin_.x, lo.x), std::min(opaqueMin_.y, lo.y), std::min(opaqueMin_.z, lo.z)};
+    opaqueMax_ = {std::max(opaqueMax_.x, hi.x), std::max(opaqueMax_.y, hi.y), std::max(opaqueMax_.z, hi.z)};
+    hasOpaque_ = true;
+  }
   // Lays the instances out batch by batch; see-through ones sorted by depth along viewForward.
   void Finish(Vec3 viewPosition, Vec3 viewForward);
 

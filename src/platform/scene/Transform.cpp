@@ -75,12 +75,11 @@ Vec3 Transform::TransformVector(const Vec3& local) const {
   return parent_ ? parent_->TransformVector(inParent) : inParent;
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-  if (worldStale_) {
-    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldStale_ = false;
-  }
+const Mat4& Transform::RefreshWorld() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldStale_ = false;
+  ++worldVersion_;
   return world_;
 }
 

@@ -184,6 +184,51 @@ TEST_F(SceneGatherTest, AGatheredChildFollowsItsMovingParents) {
   EXPECT_EQ(headAt(), (Vec3{2.5f, 0, 2})) << "no longer carried";
 }
 
+// What was worked out for a still renderer is kept between frames; each change to what it came
+// from must still reach the drawing.
+TEST_F(SceneGatherTest, AKeptDrawingFollowsItsColourMeshAndPose) {
+  lb::GameObject& piece = Add(PrimitiveType::Box, {0, 0, 4}, Rgba::red);
+  auto& renderer = *piece.GetComponent<lb::MeshRenderer>();
+  auto& filter = *piece.GetComponent<lb::MeshFilter>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    PrimitiveType primitive;
+    bool transparent;
+    Rgba colour;
+    Vec3 corner;  // where the unit box's corner (0.5, 0.5, 0.5) is drawn
+  };
+  const std::vector<Change> changes{
+      {"nothing", [] {}, PrimitiveType::Box, false, Rgba::red, {0.5f, 0.5f, 4.5f}},
+      {"colour", [&] { renderer.material().color = Rgba::green; }, PrimitiveType::Box, false, Rgba::green,
+       {0.5f, 0.5f, 4.5f}},
+      {"see-through", [&] { renderer.material().color.a = 0.5f; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f},
+       {0.5f, 0.5f, 4.5f}},
+      {"mesh size", [&] { filter.size = {2, 1, 1}; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f}, {1, 0.5f, 4.5f}},
+      {"primitive", [&] { filter.primitive = PrimitiveType::Sphere; }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+       {1, 0.5f, 4.5f}},
+      {"pose", [&] { piece.transform().set_position({0, 0, 8}); }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+       {1, 0.5f, 8.5f}},
+      {"shared material", [&] { renderer.set_sharedMaterial(nullptr); }, PrimitiveType::Sphere, false, Rgba::white,
+       {1, 0.5f, 8.5f}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Collect();  // worked out before the change
+    change.apply();
+    Collect();
+    ASSERT_EQ(gather.meshes().batches().size(), 1u);
+    const InstanceBatch batch = gather.meshes().batches()[0];
+    EXPECT_EQ(batch.primitive, change.primitive);
+    EXPECT_EQ(batch.transparent, change.transparent);
+    const lb::MeshInstance& instance = gather.meshes().instances()[0];
+    EXPECT_EQ(instance.color, change.colour);
+    EXPECT_EQ(instance.model.MultiplyPoint3x4({0.5f, 0.5f, 0.5f}), change.corner);
+  }
+  piece.transform().set_localScale({1, 0, 1});
+  EXPECT_EQ(Gathered()[0], 0u) << "flattened";
+}
+
 // A frame visits what is drawn, not the scene: thousands of hidden pieces are not listed.
 TEST_F(SceneGatherTest, HiddenRenderersAreNotListed) {
   lb::GameObject& pool = world().CreateGameObject("Pool");
