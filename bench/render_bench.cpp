@@ -1,11 +1,22 @@
-// Frame time and draw calls of a scene of 2,000 primitives drawn offscreen. Needs a display
-// (run it under xvfb-run where there is none); without one it says so and skips.
+// What the renderer costs: every shipped level in the middle of an autopilot race, gathered and
+// batched (no display needed) and drawn offscreen; and a scene of 2,000 primitives drawn
+// offscreen. Drawing needs a display (run it under xvfb-run where there is none); without one
+// those benchmarks say so and skip. The gather's instructions a frame, under callgrind:
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --toggle-collect='lb::SceneGather::Collect*'
+//     build/bench/bench/render_bench --benchmark_filter='Gather/Level2$'
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "BenchAllocations.h"
+#include "MidRace.h"
+#include "ShippedLevels.h"
 #include "platform/camera/Camera.h"
+#include "platform/data/BuildList.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/Mesh.h"
@@ -15,6 +26,7 @@
 #include "platform/lifecycle/World.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneGather.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/Transform.h"
 
@@ -49,21 +61,114 @@ void BuildArena(lb::World& world) {
   world.CreateGameObject("Sparks").AddComponent<lb::ParticleSystem>();
 }
 
-void RenderTwoThousandPrimitives(benchmark::State& state) {
-  lb::GlWindowSettings settings;
-  settings.width = settings.height = 64;
-  settings.hidden = true;
-  settings.fitToDisplay = false;
-  settings.vsync = false;
-  settings.samples = 0;
+// A hidden window whose context the renderer draws with; none without a display.
+struct GlContext {
+  std::unique_ptr<lb::GlWindow> window;
+  std::unique_ptr<lb::SceneRenderer> renderer;  // declared after the window: its GL objects go first
   std::string error;
-  std::unique_ptr<lb::GlWindow> window = lb::GlWindow::Open(settings, error);
-  std::unique_ptr<lb::SceneRenderer> renderer;
-  if (window) renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
-  if (!renderer) {
-    state.SkipWithError(("skipped, no display or GL context: " + error).c_str());
+
+  GlContext() {
+    lb::GlWindowSettings settings;
+    settings.width = settings.height = 64;
+    settings.hidden = true;
+    settings.fitToDisplay = false;
+    settings.vsync = false;
+    settings.samples = 0;
+    window = lb::GlWindow::Open(settings, error);
+    if (window) renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
+  }
+};
+
+// Gathering and batching what the main camera sees, once after each frame of the race from its
+// middle on (the frame itself untimed), so moving racers are gathered as they move.
+void BM_LevelGather(benchmark::State& state, const std::string& scene) {
+  bench::MidRace race = bench::StartMidRace(scene);
+  if (!race.session || !lb::Camera::main()) {
+    state.SkipWithError(("the level does not load with a camera: " + scene).c_str());
     return;
   }
+  const lb::World& world = lb::World::Current();
+  lb::SceneGather gather;
+  lb::Vec3 eye = lb::Camera::main()->transform().position();
+  lb::Vec3 forward = lb::Camera::main()->transform().forward();
+  gather.Collect(world, eye, forward);  // the lists grow to the level's size once
+  std::size_t allocations = 0;
+  CALLGRIND_START_INSTRUMENTATION;
+  for (auto _ : state) {
+    state.PauseTiming();
+    race.session->Frame();
+    if (const lb::Camera* camera = lb::Camera::main()) {
+      eye = camera->transform().position();
+      forward = camera->transform().forward();
+    }
+    state.ResumeTiming();
+    const lb::testing::AllocationCounter counter;
+    gather.Collect(world, eye, forward);
+    allocations += counter.count();
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  lb::testing::ReportAllocations(state, allocations);
+  const lb::RenderLists* lists = world.FindService<lb::RenderLists>();
+  state.counters["mesh_renderers"] = lists ? static_cast<double>(lists->meshes().size()) : 0;
+  state.counters["instances"] = static_cast<double>(gather.meshes().instances().size());
+  state.counters["batches"] = static_cast<double>(gather.meshes().batches().size());
+}
+
+// The whole frame's drawing, gather and batch included, offscreen at the window's default size.
+void BM_LevelDraw(benchmark::State& state, const std::string& scene) {
+  constexpr int kPortraitWidth = 720;
+  constexpr int kPortraitHeight = 1280;
+  GlContext gl;
+  if (!gl.renderer) {
+    state.SkipWithError(("skipped, no display or GL context: " + gl.error).c_str());
+    return;
+  }
+  bench::MidRace race = bench::StartMidRace(scene);
+  if (!race.session) {
+    state.SkipWithError(("the level does not load: " + scene).c_str());
+    return;
+  }
+  lb::Screen::SetSize(kPortraitWidth, kPortraitHeight);
+  lb::RenderStats stats;
+  {
+    const lb::OffscreenTarget target(kPortraitWidth, kPortraitHeight);  // goes before the context does
+    for (auto _ : state) {
+      state.PauseTiming();
+      race.session->Frame();
+      state.ResumeTiming();
+      target.Bind();
+      stats = gl.renderer->Render(lb::World::Current(), kPortraitWidth, kPortraitHeight, {});
+      gl.window->Finish();
+    }
+  }
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.SetLabel(gl.window->description());
+  race.session.reset();
+}
+
+const bool kLevelsRegistered = [] {
+  for (const std::string& scene : bench::ShippedLevelScenes()) {
+    const std::string level = lb::BuildList::SceneName(scene);
+    benchmark::RegisterBenchmark(("BM_LevelGather/" + level).c_str(), BM_LevelGather, scene)
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_LevelDraw/" + level).c_str(), BM_LevelDraw, scene)
+        ->Iterations(120)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
+
+void RenderTwoThousandPrimitives(benchmark::State& state) {
+  GlContext gl;
+  if (!gl.renderer) {
+    state.SkipWithError(("skipped, no display or GL context: " + gl.error).c_str());
+    return;
+  }
+  lb::SceneRenderer* renderer = gl.renderer.get();
+  lb::GlWindow* window = gl.window.get();
   lb::World::Reset();
   lb::World& world = lb::World::Current();
   lb::Screen::SetSize(kWidth, kHeight);
@@ -82,8 +187,6 @@ void RenderTwoThousandPrimitives(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.counters["cpu_record_ms"] = stats.renderSeconds * 1000.0;
   state.SetLabel(window->description());
-  renderer.reset();
-  window.reset();
   lb::World::Reset();
 }
 

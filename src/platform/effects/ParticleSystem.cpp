@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/effects/EffectsSystem.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/lifecycle/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +17,7 @@ constexpr float kGravity = 9.81f;  // units per second squared, downwards
 
 ParticleSystem::~ParticleSystem() {
   if (system_) system_->Remove(*this);
+  if (lists_) lists_->Remove(*this);
 }
 
 void ParticleSystem::Awake() {
@@ -26,12 +28,16 @@ void ParticleSystem::Awake() {
 void ParticleSystem::OnEnable() {
   system_ = &World::Current().Service<EffectsSystem>();
   system_->Add(*this);
+  lists_ = &World::Current().Service<RenderLists>();
+  lists_->Add(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
   if (system_) system_->Remove(*this);
+  if (lists_) lists_->Remove(*this);
   system_ = nullptr;
+  lists_ = nullptr;
   Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 

@@ -14,6 +14,7 @@
 namespace lb {
 
 class EffectsSystem;
+class RenderLists;
 
 enum class ParticleSystemStopBehavior {
   StopEmitting,          // live particles fly on until their lifetime ends
@@ -86,6 +87,7 @@ class ParticleSystem final : public Component {
   bool emitting_ = false;
   std::minstd_rand random_;
   EffectsSystem* system_ = nullptr;  // where it is registered while enabled; outlives it
+  RenderLists* lists_ = nullptr;     // likewise, for the renderer
 };
 
 }  // namespace lb

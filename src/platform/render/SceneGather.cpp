@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/effects/Renderer.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Transform.h"
@@ -16,15 +19,22 @@ namespace {
 
 constexpr float kOpaqueAlpha = 0.999f;
 
-// Half-size of each primitive at unit size, for world bounds.
-Vec3 UnitExtents(PrimitiveType primitive) { return Mesh::Primitive(primitive).bounds.extents; }
+// Half-size of each primitive at unit size, for world bounds; read once per instance.
+const std::array<Vec3, kPrimitiveCount> kUnitExtents = [] {
+  std::array<Vec3, kPrimitiveCount> extents{};
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i)
+    extents[i] = Mesh::Primitive(static_cast<PrimitiveType>(i)).bounds.extents;
+  return extents;
+}();
 
-Mat4 Scale(Vec3 s) {
-  Mat4 m;
-  m(0, 0) = s.x;
-  m(1, 1) = s.y;
-  m(2, 2) = s.z;
-  return m;
+// The same as model * a scale matrix: the mesh size stretches the shape along its own axes.
+Mat4 Stretched(Mat4 model, Vec3 size) {
+  for (int row = 0; row < 3; ++row) {
+    model(row, 0) *= size.x;
+    model(row, 1) *= size.y;
+    model(row, 2) *= size.z;
+  }
+  return model;
 }
 
 float Determinant3(const Mat4& m) {
@@ -32,21 +42,20 @@ float Determinant3(const Mat4& m) {
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
-Bounds WorldBox(const Mat4& m, Vec3 e) {
-  const Vec3 extents{std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
-                     std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
-                     std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
-  return Bounds(m.GetPosition(), extents * 2.0f);
+// The same bits: what was worked out from one value is kept only for that value.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Half-size along each world axis of the unit shape's box under m.
+Vec3 WorldExtents(const Mat4& m, Vec3 e) {
+  return {std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z,
+          std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z,
+          std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
 }
 
 }  // namespace
-
-Mat4 LocalToWorld(const Transform& transform) {
-  Mat4 m = Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-  for (const Transform* p = transform.parent(); p; p = p->parent())
-    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  return m;
-}
 
 InstanceBatcher::InstanceBatcher() {
   for (auto& list : opaque_) list.reserve(256);
@@ -61,31 +70,38 @@ void InstanceBatcher::Clear() {
   instances_.clear();
   batches_.clear();
   opaqueBounds_ = Bounds();
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  opaqueMin_ = {kFar, kFar, kFar};
+  opaqueMax_ = {-kFar, -kFar, -kFar};
   hasOpaque_ = false;
 }
 
-void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color) {
+void InstanceBatcher::Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out) {
+  out.model = model;
+  out.color = color;
+  out.batch = -1;
   // A flattened transform draws nothing and would break the normals.
   const float determinant = Determinant3(model);
   if (std::abs(determinant) < 1e-12f || color.a <= 0.0f) return;
-  const std::size_t slot = static_cast<std::size_t>(primitive) * 2 + (determinant < 0 ? 1 : 0);
-  if (color.a < kOpaqueAlpha) {
-    transparent_[slot].push_back({0.0f, {model, color}});
-    return;
-  }
-  opaque_[slot].push_back({model, color});
-  const Bounds box = WorldBox(model, UnitExtents(primitive));
-  if (hasOpaque_) {
-    opaqueBounds_.Encapsulate(box);
-  } else {
-    opaqueBounds_ = box;
-    hasOpaque_ = true;
-  }
+  out.batch = static_cast<int>(primitive) * 2 + (determinant < 0 ? 1 : 0);
+  out.transparent = color.a < kOpaqueAlpha;
+  const Vec3 center = model.GetPosition();
+  const Vec3 extents = WorldExtents(model, kUnitExtents[static_cast<std::size_t>(primitive)]);
+  out.boundsMin = center - extents;
+  out.boundsMax = center + extents;
+}
+
+void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color) {
+  MeshDrawing drawing;
+  Prepare(primitive, model, color, drawing);
+  Add(drawing);
 }
 
 void InstanceBatcher::Finish(Vec3 viewPosition, Vec3 viewForward) {
   instances_.clear();
   batches_.clear();
+  opaqueBounds_ = Bounds();
+  if (hasOpaque_) opaqueBounds_.SetMinMax(opaqueMin_, opaqueMax_);
   auto batch = [&](std::size_t slot, bool transparent, std::size_t count) {
     batches_.push_back({static_cast<PrimitiveType>(slot / 2), transparent, slot % 2 == 1, instances_.size(), count});
   };
@@ -113,17 +129,28 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
   meshes_.Clear();
   lines_.clear();
   particles_.clear();
-  world.ForEachComponent(false, [this](Component& component) {
-    if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
-      if (const MeshFilter* filter = renderer->GetComponent<MeshFilter>())
-        meshes_.Add(filter->primitive, LocalToWorld(renderer->transform()) * Scale(filter->size), renderer->color());
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(&component)) {
-      if (line->positionCount() >= 2) lines_.push_back(line);
-    } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
-      if (system->particleCount() > 0) particles_.push_back(system);
+  if (RenderLists* lists = world.FindService<RenderLists>()) {
+    for (ListedMesh& listed : lists->meshes()) {
+      const MeshFilter* filter = listed.renderer->filter();
+      if (!filter) continue;
+      const Transform& transform = listed.renderer->gameObject().transform();
+      const Mat4& placed = transform.localToWorldMatrix();
+      const Rgba color = listed.renderer->color();
+      MeshDrawing& drawing = listed.drawing;
+      if (drawing.worldVersion != transform.worldVersion() || drawing.primitive != filter->primitive ||
+          !Same(drawing.size, filter->size) || !Same(drawing.color, color)) {
+        InstanceBatcher::Prepare(filter->primitive, Stretched(placed, filter->size), color, drawing);
+        drawing.worldVersion = transform.worldVersion();
+        drawing.primitive = filter->primitive;
+        drawing.size = filter->size;
+      }
+      meshes_.Add(drawing);
     }
-    return true;
-  });
+    for (const LineRenderer* line : lists->lines())
+      if (line->positionCount() >= 2) lines_.push_back(line);
+    for (const ParticleSystem* system : lists->particles())
+      if (system->particleCount() > 0) particles_.push_back(system);
+  }
   meshes_.Finish(viewPosition, viewForward);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
 
 #include "platform/effects/Mesh.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Rgba.h"
@@ -15,7 +17,6 @@ namespace lb {
 
 class LineRenderer;
 class ParticleSystem;
-class Transform;
 class World;
 
 inline constexpr std::size_t kPrimitiveCount = static_cast<std::size_t>(PrimitiveType::Cone) + 1;
@@ -42,12 +43,31 @@ class InstanceBatcher {
   InstanceBatcher();
   void Clear();
   void Add(PrimitiveType primitive, const Mat4& model, Rgba color);
+  // Works out once where an instance is batched and the world box it covers; adding the
+  // drawing again in later frames skips that work.
+  static void Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out);
+  // Inline: the gather adds every drawn mesh of every frame through here.
+  [[gnu::always_inline]] void Add(const MeshDrawing& drawing) {
+    if (drawing.batch < 0) return;
+    const auto slot = static_cast<std::size_t>(drawing.batch);
+    if (drawing.transparent) {
+      transparent_[slot].push_back({0.0f, {drawing.model, drawing.color}});
+      return;
+    }
+    opaque_[slot].push_back({drawing.model, drawing.color});
+    // Corners are kept as they come and turned into a box once, in Finish.
+    const Vec3 lo = drawing.boundsMin;
+    const Vec3 hi = drawing.boundsMax;
+    opaqueMin_ = {std::min(opaqueMin_.x, lo.x), std::min(opaqueMin_.y, lo.y), std::min(opaqueMin_.z, lo.z)};
+    opaqueMax_ = {std::max(opaqueMax_.x, hi.x), std::max(opaqueMax_.y, hi.y), std::max(opaqueMax_.z, hi.z)};
+    hasOpaque_ = true;
+  }
   // Lays the instances out batch by batch; see-through ones sorted by depth along viewForward.
   void Finish(Vec3 viewPosition, Vec3 viewForward);
 
   std::span<const MeshInstance> instances() const { return instances_; }
   std::span<const InstanceBatch> batches() const { return batches_; }
-  // World box around the opaque instances; empty() when there are none.
+  // World box around the opaque instances, from Finish on; hasOpaque() is false when there are none.
   const Bounds& opaqueBounds() const { return opaqueBounds_; }
   bool hasOpaque() const { return hasOpaque_; }
 
@@ -62,10 +82,13 @@ class InstanceBatcher {
   std::vector<MeshInstance> instances_;
   std::vector<InstanceBatch> batches_;
   Bounds opaqueBounds_;
+  Vec3 opaqueMin_;  // corners of the opaque instances so far
+  Vec3 opaqueMax_;
   bool hasOpaque_ = false;
 };
 
-// What the renderer draws of the scene this frame, read from the world's enabled components.
+// What the renderer draws of the scene this frame, read from the world's render lists: only
+// what is enabled on active objects is visited.
 class SceneGather {
  public:
   SceneGather();
@@ -80,9 +103,6 @@ class SceneGather {
   std::vector<const LineRenderer*> lines_;
   std::vector<const ParticleSystem*> particles_;
 };
-
-// The transform's full local-to-world matrix, through every parent.
-Mat4 LocalToWorld(const Transform& transform);
 
 // A vertex of unlit geometry: line ribbons and debug lines.
 struct ColorVertex {

@@ -15,6 +15,7 @@ Vec3 DivideSafe(Vec3 v, Vec3 by) {
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  worldStale_ = true;
   for (Transform* child : children_) child->MarkChanged();
 }
 
@@ -72,6 +73,14 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 Vec3 Transform::TransformVector(const Vec3& local) const {
   const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
   return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+const Mat4& Transform::RefreshWorld() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldStale_ = false;
+  ++worldVersion_;
+  return world_;
 }
 
 void Transform::Translate(const Vec3& delta) { set_position(position() + delta); }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Mat4.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -45,6 +47,12 @@ class Transform final : public Component {
   Vec3 TransformDirection(const Vec3& local) const;  // rotation only
   Vec3 InverseTransformDirection(const Vec3& world) const;
   Vec3 TransformVector(const Vec3& local) const;  // rotation and scale
+  // Local to world through every parent; kept until this transform or a parent moves, so a
+  // still hierarchy costs nothing to read again.
+  const Mat4& localToWorldMatrix() const { return worldStale_ ? RefreshWorld() : world_; }
+  // Goes up each time localToWorldMatrix() is worked out anew (from 1), so that what is derived
+  // from it can be kept while it stays the same.
+  std::uint32_t worldVersion() const { return worldVersion_; }
 
   void Translate(const Vec3& delta);  // in world space
   void Rotate(const Vec3& eulerDegrees);  // about the local axes
@@ -69,12 +77,16 @@ class Transform final : public Component {
  private:
   friend class World;
   void MarkChanged();
+  const Mat4& RefreshWorld() const;
 
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;          // observes; the scene keeps both alive
   std::vector<Transform*> children_;     // observes, in sibling order
+  mutable Mat4 world_;                   // localToWorldMatrix(), valid while !worldStale_
+  mutable std::uint32_t worldVersion_ = 0;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace lb

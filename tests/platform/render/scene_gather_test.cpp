@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/effects/RenderLists.h"
 #include "platform/effects/Renderer.h"
 #include "platform/render/SceneGather.h"
 #include "platform/scene/Transform.h"
@@ -31,6 +33,16 @@ class SceneGatherTest : public lb::testing::EngineTest {
     return object;
   }
   void Collect() { gather.Collect(world(), Vec3::zero, Vec3::forward); }
+  // What this frame's gather holds: mesh instances, lines, particle systems.
+  std::array<std::size_t, 3> Gathered() {
+    Collect();
+    return {gather.meshes().instances().size(), gather.lines().size(), gather.particles().size()};
+  }
+  // What the world's render lists hold, in the same order.
+  static std::array<std::size_t, 3> Listed() {
+    const auto& lists = world().Service<lb::RenderLists>();
+    return {lists.meshes().size(), lists.lines().size(), lists.particles().size()};
+  }
 
   lb::SceneGather gather;
 };
@@ -84,6 +96,147 @@ TEST_F(SceneGatherTest, ModelMatrixCarriesParentsAndTheMeshSize) {
   const lb::Mat4& model = gather.meshes().instances()[0].model;
   const Vec3 corner{0.5f, 0, 0};  // the unit box's face, stretched by the mesh size
   EXPECT_EQ(model.MultiplyPoint3x4(corner), child.transform().TransformPoint({1.5f, 0, 0}));
+}
+
+// Each drawn thing is listed while it is enabled on an active object, and only then.
+TEST_F(SceneGatherTest, GathersWhatIsEnabledOnActiveObjectsAsItComesAndGoes) {
+  lb::GameObject& holder = world().CreateGameObject("Holder");
+  lb::GameObject& piece = Add(PrimitiveType::Box, {0, 0, 3}, Rgba::red);
+  piece.transform().SetParent(&holder.transform());
+  auto& line = piece.AddComponent<lb::LineRenderer>();
+  line.set_positionCount(2);
+  auto& sparks = piece.AddComponent<lb::ParticleSystem>();
+  auto& mesh = *piece.GetComponent<lb::MeshRenderer>();
+  const std::array<std::size_t, 3> everything{1, 1, 1};
+  ASSERT_EQ(Gathered(), everything);
+
+  struct Toggle {
+    const char* what;
+    std::function<void(bool)> set;  // false takes it away, true brings it back
+    std::array<std::size_t, 3> without;
+  };
+  const std::vector<Toggle> toggles{
+      {"mesh renderer disabled", [&](bool on) { mesh.set_enabled(on); }, {0, 1, 1}},
+      {"line renderer disabled", [&](bool on) { line.set_enabled(on); }, {1, 0, 1}},
+      {"particle system disabled", [&](bool on) { sparks.set_enabled(on); }, {1, 1, 0}},
+      {"object deactivated", [&](bool on) { piece.SetActive(on); }, {0, 0, 0}},
+      {"parent deactivated", [&](bool on) { holder.SetActive(on); }, {0, 0, 0}},
+  };
+  for (const Toggle& toggle : toggles) {
+    SCOPED_TRACE(toggle.what);
+    toggle.set(false);
+    EXPECT_EQ(Gathered(), toggle.without);
+    EXPECT_EQ(Listed(), toggle.without);
+    toggle.set(true);
+    EXPECT_EQ(Gathered(), everything);
+    EXPECT_EQ(Listed(), everything);
+  }
+
+  // Destroyed things are gone at once, before the end of their frame, and stay gone once freed.
+  lb::Destroy(line);
+  EXPECT_EQ(Gathered(), (std::array<std::size_t, 3>{1, 0, 1}));
+  lb::Destroy(piece);
+  EXPECT_EQ(Gathered(), (std::array<std::size_t, 3>{0, 0, 0}));
+  StepFrames(1);
+  EXPECT_EQ(Gathered(), (std::array<std::size_t, 3>{0, 0, 0}));
+  EXPECT_EQ(Listed(), (std::array<std::size_t, 3>{0, 0, 0}));
+}
+
+TEST_F(SceneGatherTest, ARendererDrawsTheMeshFilterOfItsObjectWhenItComesAndNotOnceItIsDestroyed) {
+  lb::GameObject& object = world().CreateGameObject("Late");
+  auto& renderer = object.AddComponent<lb::MeshRenderer>();
+  EXPECT_EQ(Gathered()[0], 0u) << "no filter yet";
+  object.AddComponent<lb::MeshFilter>().primitive = PrimitiveType::Sphere;
+  Collect();
+  ASSERT_EQ(gather.meshes().batches().size(), 1u);
+  EXPECT_EQ(gather.meshes().batches()[0].primitive, PrimitiveType::Sphere);
+
+  lb::Destroy(*object.GetComponent<lb::MeshFilter>());
+  EXPECT_EQ(Gathered()[0], 0u) << "destroyed this frame";
+  StepFrames(1);  // the filter is freed; the renderer must not read it
+  EXPECT_EQ(Gathered()[0], 0u);
+  object.AddComponent<lb::MeshFilter>().primitive = PrimitiveType::Capsule;
+  Collect();
+  ASSERT_EQ(gather.meshes().batches().size(), 1u);
+  EXPECT_EQ(gather.meshes().batches()[0].primitive, PrimitiveType::Capsule);
+  EXPECT_EQ(renderer.filter(), object.GetComponent<lb::MeshFilter>());
+}
+
+// World matrices are kept between frames: a move of any parent must still reach the drawing.
+TEST_F(SceneGatherTest, AGatheredChildFollowsItsMovingParents) {
+  lb::GameObject& racer = world().CreateGameObject("Racer");
+  lb::GameObject& body = world().CreateGameObject("Body");
+  body.transform().SetParent(&racer.transform(), false);
+  lb::GameObject& head = Add(PrimitiveType::Sphere, Vec3::zero, Rgba::white);
+  head.transform().SetParent(&body.transform(), false);
+  head.transform().set_localPosition({0, 1.5f, 0});
+  auto headAt = [&] {
+    Collect();
+    return gather.meshes().instances()[0].model.GetPosition();
+  };
+  EXPECT_EQ(headAt(), (Vec3{0, 1.5f, 0}));
+  racer.transform().set_position({4, 0, 2});
+  EXPECT_EQ(headAt(), (Vec3{4, 1.5f, 2}));
+  body.transform().set_localEulerAngles({0, 0, 90});  // the body leans over to the left
+  EXPECT_EQ(headAt(), (Vec3{2.5f, 0, 2}));
+  head.transform().SetParent(nullptr, true);
+  racer.transform().set_position(Vec3::zero);
+  EXPECT_EQ(headAt(), (Vec3{2.5f, 0, 2})) << "no longer carried";
+}
+
+// What was worked out for a still renderer is kept between frames; each change to what it came
+// from must still reach the drawing.
+TEST_F(SceneGatherTest, AKeptDrawingFollowsItsColourMeshAndPose) {
+  lb::GameObject& piece = Add(PrimitiveType::Box, {0, 0, 4}, Rgba::red);
+  auto& renderer = *piece.GetComponent<lb::MeshRenderer>();
+  auto& filter = *piece.GetComponent<lb::MeshFilter>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    PrimitiveType primitive;
+    bool transparent;
+    Rgba colour;
+    Vec3 corner;  // where the unit box's corner (0.5, 0.5, 0.5) is drawn
+  };
+  const std::vector<Change> changes{
+      {"nothing", [] {}, PrimitiveType::Box, false, Rgba::red, {0.5f, 0.5f, 4.5f}},
+      {"colour", [&] { renderer.material().color = Rgba::green; }, PrimitiveType::Box, false, Rgba::green,
+       {0.5f, 0.5f, 4.5f}},
+      {"see-through", [&] { renderer.material().color.a = 0.5f; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f},
+       {0.5f, 0.5f, 4.5f}},
+      {"mesh size", [&] { filter.size = {2, 1, 1}; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f}, {1, 0.5f, 4.5f}},
+      {"primitive", [&] { filter.primitive = PrimitiveType::Sphere; }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+       {1, 0.5f, 4.5f}},
+      {"pose", [&] { piece.transform().set_position({0, 0, 8}); }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+       {1, 0.5f, 8.5f}},
+      {"shared material", [&] { renderer.set_sharedMaterial(nullptr); }, PrimitiveType::Sphere, false, Rgba::white,
+       {1, 0.5f, 8.5f}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Collect();  // worked out before the change
+    change.apply();
+    Collect();
+    ASSERT_EQ(gather.meshes().batches().size(), 1u);
+    const InstanceBatch batch = gather.meshes().batches()[0];
+    EXPECT_EQ(batch.primitive, change.primitive);
+    EXPECT_EQ(batch.transparent, change.transparent);
+    const lb::MeshInstance& instance = gather.meshes().instances()[0];
+    EXPECT_EQ(instance.color, change.colour);
+    EXPECT_EQ(instance.model.MultiplyPoint3x4({0.5f, 0.5f, 0.5f}), change.corner);
+  }
+  piece.transform().set_localScale({1, 0, 1});
+  EXPECT_EQ(Gathered()[0], 0u) << "flattened";
+}
+
+// A frame visits what is drawn, not the scene: thousands of hidden pieces are not listed.
+TEST_F(SceneGatherTest, HiddenRenderersAreNotListed) {
+  lb::GameObject& pool = world().CreateGameObject("Pool");
+  for (int i = 0; i < 1000; ++i) Add(PrimitiveType::Sphere, Vec3::zero, Rgba::white).transform().SetParent(&pool.transform());
+  Add(PrimitiveType::Box, {0, 0, 3}, Rgba::white);
+  pool.SetActive(false);
+  EXPECT_EQ(world().Service<lb::RenderLists>().meshes().size(), 1u);
+  EXPECT_EQ(Gathered()[0], 1u);
 }
 
 TEST_F(SceneGatherTest, LineRibbonsRunTheirWidthAndTintedColour) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineTest.h"
@@ -114,6 +115,50 @@ TEST_F(SceneTest, WorldPoseFollowsTheParentChain) {
   ExpectNear(child.transform().localScale(), {2, 2, 2});
   child.transform().SetParent(&parent.transform(), true);
   ExpectNear(child.transform().localPosition(), {0, 0, 1});
+}
+
+// The matrix is kept between reads; every change along the chain must still reach it.
+TEST_F(SceneTest, LocalToWorldMatrixFollowsEveryChangeAlongTheChain) {
+  GameObject& base = world().CreateGameObject("base");
+  GameObject& arm = world().CreateGameObject("arm");
+  GameObject& hand = world().CreateGameObject("hand");
+  arm.transform().SetParent(&base.transform(), false);
+  hand.transform().SetParent(&arm.transform(), false);
+  base.transform().set_position({1, 2, 3});
+  arm.transform().set_localPosition({0, 1, 0});
+  hand.transform().set_localPosition({0, 0, 2});
+
+  struct Change {
+    const char* what;
+    void (*apply)(GameObject& base, GameObject& arm, GameObject& hand);
+  };
+  const Change changes[] = {
+      {"base moves", [](GameObject& b, GameObject&, GameObject&) { b.transform().Translate({5, 0, 0}); }},
+      {"base turns", [](GameObject& b, GameObject&, GameObject&) { b.transform().Rotate({0, 90, 0}); }},
+      {"arm scales", [](GameObject&, GameObject& a, GameObject&) { a.transform().set_localScale({2, 1, 3}); }},
+      {"arm tilts", [](GameObject&, GameObject& a, GameObject&) { a.transform().set_localEulerAngles({30, 0, 10}); }},
+      {"hand moves in the world", [](GameObject&, GameObject&, GameObject& h) { h.transform().set_position({0, 0, 0}); }},
+      {"hand goes to the base, keeping its pose",
+       [](GameObject& b, GameObject&, GameObject& h) { h.transform().SetParent(&b.transform(), true); }},
+      {"arm goes to the hand, keeping its local pose",
+       [](GameObject&, GameObject& a, GameObject& h) { a.transform().SetParent(&h.transform(), false); }},
+      {"base tips over", [](GameObject& b, GameObject&, GameObject&) {
+         b.transform().set_localRotation(Quat::Euler(0, -45, 20));
+       }},
+      {"hand leaves its parent", [](GameObject&, GameObject&, GameObject& h) { h.transform().SetParent(nullptr, false); }},
+  };
+  const Vec3 probes[] = {Vec3::zero, {1, 0, 0}, {0, 1, 0}, {0.5f, -2, 4}};
+  GameObject* objects[] = {&base, &arm, &hand};
+  for (const Change& change : changes) {
+    for (GameObject* object : objects) object->transform().localToWorldMatrix();  // each read once before
+    change.apply(base, arm, hand);
+    for (GameObject* object : objects) {
+      SCOPED_TRACE(std::string(change.what) + ", " + object->name());
+      for (Vec3 probe : probes)
+        ExpectNear(object->transform().localToWorldMatrix().MultiplyPoint3x4(probe),
+                   object->transform().TransformPoint(probe));
+    }
+  }
 }
 
 TEST_F(SceneTest, FindByPathAndChildrenInOrder) {

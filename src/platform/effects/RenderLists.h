@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/effects/Mesh.h"
+#include "platform/lifecycle/World.h"
+#include "platform/math/Mat4.h"
+#include "platform/math/Rgba.h"
+#include "platform/math/Vec3.h"
+
+namespace lb {
+
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+
+// What the scene gather worked out for one listed mesh renderer: kept while the transform's
+// world matrix, the mesh and the colour it came from stay the same, since most of a level
+// stands still.
+struct MeshDrawing {
+  std::uint32_t worldVersion = 0;  // of the transform it came from; 0: nothing worked out yet
+  PrimitiveType primitive = PrimitiveType::Box;
+  Vec3 size;
+  Rgba color;
+  Mat4 model;  // the world matrix with the mesh size
+  Vec3 boundsMin;  // world box of the shape
+  Vec3 boundsMax;
+  int batch = -1;  // where the gather batches it; -1: it draws nothing (flattened or clear)
+  bool transparent = false;
+};
+
+// A mesh renderer in the lists, with the gather's working for it.
+struct ListedMesh {
+  MeshRenderer* renderer;
+  MeshDrawing drawing;
+};
+
+// What the renderer may draw this frame: the mesh renderers, line renderers and particle systems
+// that are enabled on active objects, each list in the order they were enabled. Members join in
+// their enable handler and leave in their disable handler (or when they go), so gathering a
+// frame visits only these, never the whole scene.
+class RenderLists final : public WorldService {
+ public:
+  explicit RenderLists(World& world);
+
+  // Into the list of its kind.
+  void Add(Renderer& renderer);
+  // Also from the renderer's own destructor, when it is no longer of its kind.
+  void Remove(const Renderer& renderer);
+  void Add(ParticleSystem& system);
+  void Remove(const ParticleSystem& system);
+
+  std::span<ListedMesh> meshes() { return meshes_; }
+  std::span<const ListedMesh> meshes() const { return meshes_; }
+  std::span<LineRenderer* const> lines() const { return lines_; }
+  std::span<ParticleSystem* const> particles() const { return particles_; }
+
+ private:
+  std::vector<ListedMesh> meshes_;
+  std::vector<LineRenderer*> lines_;
+  std::vector<ParticleSystem*> particles_;
+};
+
+}  // namespace lb
