@@ -143,15 +143,16 @@ PhysicsScene::RecyclingHeapInUse::RecyclingHeapInUse() {
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
   filter_.scene = this;
+  dispatcher_.scene = this;
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   // Only moving objects need their boxes refreshed each step; moved statics are done by hand.
   dynamics_.setForceUpdateAllAabbs(false);
   Configure(settings);
   touches_.reserve(1024);
-  touching_.reserve(512);
-  wasTouching_.reserve(512);
-  nextTouching_.reserve(512);
-  carried_.reserve(512);
+  for (auto* list : {&touching_, &carried_, &nextTouching_, &nextCarried_}) list->reserve(512);
+  touchingKept_.reserve(512);
+  carriedKept_.reserve(512);
+  awakeManifolds_.reserve(512);
   events_.reserve(64);
   eventContacts_.reserve(256);
   candidates_.reserve(256);
@@ -694,7 +695,9 @@ void PhysicsScene::PushTransforms(bool stepping) {
       record.pendingVelocityChange = Vec3::zero;
       record.pendingAngularVelocityChange = Vec3::zero;
       // Bullet refreshes a pair's contacts only when one of its objects is awake now.
-      record.awakeInStep = body.isActive();
+      const bool awake = body.isActive();
+      if (awake != record.awakeInStep) awakeManifoldsValid_ = carriedValid_ = false;
+      record.awakeInStep = awake;
     }
     t.hasChanged = false;
   }

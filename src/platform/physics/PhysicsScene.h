@@ -135,6 +135,15 @@ class PhysicsScene {
     const PhysicsScene* scene = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
   };
+  // Bullet's own dispatcher, telling the scene when a manifold comes or goes, so that the
+  // contact walk can keep what it learnt from manifolds that stayed as they were.
+  struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsScene* scene = nullptr;
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void clearManifold(btPersistentManifold* manifold) override;
+  };
   struct PairKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
@@ -195,9 +204,12 @@ class PhysicsScene {
   void PushTransforms(bool stepping);
   void PullBodies();
   bool AwakeInStep(const btCollisionObject& object) const;
+  void ManifoldChanged(const btPersistentManifold& manifold);
+  // Lists the awake manifolds again; true when it also worked out the carried pairs again.
+  bool SortManifolds();
   void CollectEvents();
   void CarrySleepingPairs(const btPersistentManifold& manifold);
-  void MergeCarriedPairs();
+  void KeepCarriedPairs();
   void DeliverEvents();
   void DeliverCollision(const Event& event, int side);
   void DeliverTrigger(const Event& event, int side);
@@ -209,7 +221,7 @@ class PhysicsScene {
   PhysicsSettings settings_;
   float stepLength_ = 0.02f;
   btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_{&configuration_};
+  Dispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
@@ -223,10 +235,20 @@ class PhysicsScene {
 
   // Reused every step and query, so that steady state allocates nothing.
   std::vector<Touch> touches_;
+  // Every pair touching after the last step, sorted, in two parts that never share a pair: the
+  // pairs of manifolds refreshed by that step, and those of manifolds left asleep.
   std::vector<PairKey> touching_;
-  std::vector<PairKey> wasTouching_;   // sorted: every pair touching after the last step
+  std::vector<PairKey> carried_;
   std::vector<PairKey> nextTouching_;
-  std::vector<std::uint8_t> carried_;  // per wasTouching_ entry: asleep and still touching
+  std::vector<PairKey> nextCarried_;
+  std::vector<std::uint8_t> touchingKept_;  // per touching_ entry: asleep now and still touching
+  std::vector<std::uint8_t> carriedKept_;   // per carried_ entry: the same
+  // The manifolds with an awake object, in Bullet's order, and whether that list and carried_
+  // still hold: manifolds asleep in a step keep their points, so while no manifold comes or goes
+  // and no body wakes or falls asleep, neither needs working out again.
+  std::vector<const btPersistentManifold*> awakeManifolds_;
+  bool awakeManifoldsValid_ = false;
+  bool carriedValid_ = false;
   std::vector<Event> events_;
   std::vector<ContactPoint> eventContacts_;
   std::vector<Candidate> candidates_;
