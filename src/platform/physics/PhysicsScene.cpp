@@ -139,6 +139,18 @@ PhysicsScene::RecyclingHeapInUse::RecyclingHeapInUse() {
   std::call_once(installed, [] { btAlignedAllocSetCustomAligned(RecyclingAlloc, RecyclingFree); });
 }
 
+void PhysicsScene::DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // Bullet's loop, skipping sleepers without velocity: damping keeps their velocity at zero, and
+  // their predicted pose is only read once they are awake, when a step has worked it out again.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isStaticOrKinematicObject()) continue;
+    if (!body.isActive() && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()) continue;
+    body.applyDamping(timeStep);
+    body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+  }
+}
+
 // --- construction ----------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {

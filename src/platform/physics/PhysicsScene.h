@@ -144,6 +144,11 @@ class PhysicsScene {
     void releaseManifold(btPersistentManifold* manifold) override;
     void clearManifold(btPersistentManifold* manifold) override;
   };
+  // Bullet's world, leaving bodies alone that sleep standing still.
+  struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar timeStep) override;
+  };
   struct PairKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
@@ -224,7 +229,7 @@ class PhysicsScene {
   Dispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   btEmptyShape emptyShape_;
   PairFilter filter_;
 
