@@ -108,6 +108,14 @@ void RecyclingFree(void* memory) {
   RecyclingHeap().deallocate(block - HeaderRoom(header.alignment), header.bytes, header.alignment);
 }
 
+// Bullet's own near callback, without the call that only finds a pair of sleepers to skip.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!object0->isActive() && !object1->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet multiplies the friction and restitution of a pair; this gives the pair the setting.
 btScalar PairRoot(float value) { return std::sqrt(std::max(0.0f, value)); }
 
@@ -156,6 +164,7 @@ void PhysicsScene::DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
   filter_.scene = this;
   dispatcher_.scene = this;
+  dispatcher_.setNearCallback(NearCallback);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   // Only moving objects need their boxes refreshed each step; moved statics are done by hand.
   dynamics_.setForceUpdateAllAabbs(false);
