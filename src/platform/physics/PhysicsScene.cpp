@@ -177,6 +177,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   events_.reserve(64);
   eventContacts_.reserve(256);
   candidates_.reserve(256);
+  movedColliders_.reserve(64);
   pending_.reserve(64);
   dirtyBodies_.reserve(16);
 }
@@ -314,6 +315,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
   std::unique_ptr<ColliderRecord> record = collider.spare_ ? std::unique_ptr<ColliderRecord>(collider.spare_.release())
                                                           : std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  record->transform = &collider.transform();
   record->slot = colliders_.size();
   collider.record_ = record.get();
   collider.scene_ = this;
@@ -447,6 +449,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
   }
   BodyRecord& body = *record;
   body.rigidbody = &rigidbody;
+  body.transform = &rigidbody.transform();
   body.slot = bodies_.size();
   rigidbody.record_ = &body;
   rigidbody.scene_ = this;
@@ -653,11 +656,15 @@ void PhysicsScene::SyncTransforms() { PushTransforms(false); }
 
 void PhysicsScene::PushTransforms(bool stepping) {
   ResolvePending();
+  movedColliders_.clear();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRecord& record = *colliders_[i];
+    Transform& t = *record.transform;
+    if (!t.hasChanged) continue;
+    // Cleared only once the bodies have read it too: a body's collider may share its transform.
+    movedColliders_.push_back(&t);
+    if (!record.built) continue;
     const Collider& collider = *record.collider;
-    const Transform& t = collider.transform();
-    if (!record.built || !t.hasChanged) continue;
     // A new size is built again as Bullet has always seen it (out of the world and back in, in
     // the same order), so that the race stays the same; the records and Bullet objects are reused.
     if (FindOwner(collider) != record.body || !(collider.ScaledSpec(t.lossyScale()) == record.desc)) {
@@ -682,7 +689,7 @@ void PhysicsScene::PushTransforms(bool stepping) {
   for (auto& owned : bodies_) {
     BodyRecord& record = *owned;
     Rigidbody& rigidbody = *record.rigidbody;
-    Transform& t = rigidbody.transform();
+    Transform& t = *record.transform;
     btRigidBody& body = *record.body;
     record.velocityBeforeStep = FromBt(body.getLinearVelocity());
     if (t.hasChanged || record.hasMovePosition || record.hasMoveRotation) {
@@ -722,7 +729,7 @@ void PhysicsScene::PushTransforms(bool stepping) {
     }
     t.hasChanged = false;
   }
-  for (auto& record : colliders_) record->collider->transform().hasChanged = false;
+  for (Transform* t : movedColliders_) t->hasChanged = false;
 }
 
 void PhysicsScene::PullBodies() {
@@ -739,13 +746,13 @@ void PhysicsScene::PullBodies() {
     if (!moved && record.pulledValid && frame == record.pulled) continue;
     record.pulled = frame;
     record.pulledValid = true;
-    Transform& t = record.rigidbody->transform();
+    Transform& t = *record.transform;
     t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     // These changes came from here; the next step must not read them as moves.
     t.hasChanged = false;
-    for (ColliderRecord* solid : record.solids) solid->collider->transform().hasChanged = false;
+    for (ColliderRecord* solid : record.solids) solid->transform->hasChanged = false;
     for (ColliderRecord* trigger : record.triggers) {
-      trigger->collider->transform().hasChanged = false;
+      trigger->transform->hasChanged = false;
       PlaceOwnObject(*trigger);
     }
   }

@@ -35,6 +35,7 @@ struct BodyRecord;
 // The simulation's view of one enabled collider.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's own, for as long as the collider lives
   std::size_t slot = 0;  // in PhysicsScene::colliders_
   bool built = false;    // false while waiting to be placed (pending)
   bool trigger = false;
@@ -53,6 +54,7 @@ struct ColliderRecord {
 // The simulation's view of one enabled Rigidbody.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;  // the Rigidbody's own, for as long as it lives
   std::size_t slot = 0;  // in PhysicsScene::bodies_
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // when its solids need one
@@ -257,6 +259,7 @@ class PhysicsScene {
   std::vector<Event> events_;
   std::vector<ContactPoint> eventContacts_;
   std::vector<Candidate> candidates_;
+  std::vector<Transform*> movedColliders_;  // collider transforms read as moved by this push
   bool delivering_ = false;
 };
 
