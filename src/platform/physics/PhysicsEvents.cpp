@@ -31,23 +31,61 @@ bool PhysicsScene::AwakeInStep(const btCollisionObject& object) const {
   return static_cast<const BodyRecord*>(object.getUserPointer())->awakeInStep;
 }
 
-void PhysicsScene::CollectEvents() {
+btPersistentManifold* PhysicsScene::Dispatcher::getNewManifold(const btCollisionObject* body0,
+                                                               const btCollisionObject* body1) {
+  btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+  scene->ManifoldChanged(*manifold);
+  return manifold;
+}
+
+void PhysicsScene::Dispatcher::releaseManifold(btPersistentManifold* manifold) {
+  scene->ManifoldChanged(*manifold);
+  btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void PhysicsScene::Dispatcher::clearManifold(btPersistentManifold* manifold) {
+  scene->ManifoldChanged(*manifold);
+  btCollisionDispatcher::clearManifold(manifold);
+}
+
+void PhysicsScene::ManifoldChanged(const btPersistentManifold& manifold) {
+  awakeManifoldsValid_ = false;
+  // The bodies' waking state is still the one of the last walk, or that walk is redone anyway.
+  if (!AwakeInStep(*manifold.getBody0()) && !AwakeInStep(*manifold.getBody1())) carriedValid_ = false;
+}
+
+bool PhysicsScene::SortManifolds() {
   // A manifold between two sleeping objects was not refreshed by this step: its points are the
   // ones of the step before, so its pairs keep the state they had then, without being sorted again.
-  touches_.clear();
-  carried_.assign(wasTouching_.size(), 0);
-  const float offset = settings_.contactOffset;
+  const bool carry = !carriedValid_;
+  if (carry) {
+    touchingKept_.assign(touching_.size(), 0);
+    carriedKept_.assign(carried_.size(), 0);
+  }
+  awakeManifolds_.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
-    const btCollisionObject& object0 = *manifold.getBody0();
-    const btCollisionObject& object1 = *manifold.getBody1();
-    if (!AwakeInStep(object0) && !AwakeInStep(object1)) {
+    if (AwakeInStep(*manifold.getBody0()) || AwakeInStep(*manifold.getBody1()))
+      awakeManifolds_.push_back(&manifold);
+    else if (carry)
       CarrySleepingPairs(manifold);
-      continue;
-    }
-    for (int p = 0; p < manifold.getNumContacts(); ++p) {
-      const btManifoldPoint& point = manifold.getContactPoint(p);
+  }
+  if (carry) KeepCarriedPairs();
+  awakeManifoldsValid_ = true;
+  carriedValid_ = true;
+  return carry;
+}
+
+void PhysicsScene::CollectEvents() {
+  const bool carriedAgain = (!awakeManifoldsValid_ || !carriedValid_) && SortManifolds();
+  touches_.clear();
+  const float offset = settings_.contactOffset;
+  for (const btPersistentManifold* manifold : awakeManifolds_) {
+    const btCollisionObject& object0 = *manifold->getBody0();
+    const btCollisionObject& object1 = *manifold->getBody1();
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > offset) continue;
       ColliderRecord* a = Resolve(object0, point.m_index0);
       ColliderRecord* b = Resolve(object1, point.m_index1);
@@ -72,15 +110,16 @@ void PhysicsScene::CollectEvents() {
     return x.key != y.key ? x.key < y.key : x.order < y.order;
   });
 
-  touching_.clear();
+  nextTouching_.clear();
   events_.clear();
   eventContacts_.clear();
   for (std::size_t begin = 0; begin < touches_.size();) {
     std::size_t end = begin + 1;
     while (end < touches_.size() && touches_[end].key == touches_[begin].key) ++end;
     const PairKey key = touches_[begin].key;
-    touching_.push_back(key);
-    if (!std::binary_search(wasTouching_.begin(), wasTouching_.end(), key)) {
+    nextTouching_.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key) &&
+        !std::binary_search(carried_.begin(), carried_.end(), key)) {
       const ColliderRecord* sides[2] = {touches_[begin].first, touches_[begin].second};
       Event event;
       event.trigger = sides[0]->trigger || sides[1]->trigger;
@@ -108,11 +147,13 @@ void PhysicsScene::CollectEvents() {
     }
     begin = end;
   }
-  MergeCarriedPairs();
+  // Only now: the pairs carried before still count as touching before for the awake ones.
+  std::swap(nextTouching_, touching_);
+  if (carriedAgain) std::swap(nextCarried_, carried_);
 }
 
 void PhysicsScene::CarrySleepingPairs(const btPersistentManifold& manifold) {
-  if (wasTouching_.empty()) return;
+  if (touching_.empty() && carried_.empty()) return;
   PairKey last;
   for (int p = 0; p < manifold.getNumContacts(); ++p) {
     const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -125,22 +166,31 @@ void PhysicsScene::CarrySleepingPairs(const btPersistentManifold& manifold) {
     if (p > 0 && key == last) continue;
     last = key;
     // Only the pairs that touched: the points are unchanged, so the distances are too.
-    const auto found = std::lower_bound(wasTouching_.begin(), wasTouching_.end(), key);
-    if (found != wasTouching_.end() && *found == key) carried_[std::size_t(found - wasTouching_.begin())] = 1;
+    auto mark = [&](const std::vector<PairKey>& keys, std::vector<std::uint8_t>& kept) {
+      const auto found = std::lower_bound(keys.begin(), keys.end(), key);
+      if (found == keys.end() || *found != key) return false;
+      kept[std::size_t(found - keys.begin())] = 1;
+      return true;
+    };
+    if (!mark(touching_, touchingKept_)) mark(carried_, carriedKept_);
   }
 }
 
-void PhysicsScene::MergeCarriedPairs() {
-  // Both lists are sorted and never share a pair (a pair is awake or asleep): one merge pass.
-  nextTouching_.clear();
-  std::size_t awake = 0;
-  for (std::size_t i = 0; i < wasTouching_.size(); ++i) {
-    if (!carried_[i]) continue;
-    while (awake < touching_.size() && touching_[awake] < wasTouching_[i]) nextTouching_.push_back(touching_[awake++]);
-    nextTouching_.push_back(wasTouching_[i]);
+void PhysicsScene::KeepCarriedPairs() {
+  // Both lists are sorted and never share a pair: one merge pass of the entries kept, into
+  // nextCarried_.
+  nextCarried_.clear();
+  std::size_t c = 0;
+  auto keepCarriedBefore = [&](const PairKey* bound) {
+    for (; c < carried_.size() && (!bound || carried_[c] < *bound); ++c)
+      if (carriedKept_[c]) nextCarried_.push_back(carried_[c]);
+  };
+  for (std::size_t t = 0; t < touching_.size(); ++t) {
+    if (!touchingKept_[t]) continue;
+    keepCarriedBefore(&touching_[t]);
+    nextCarried_.push_back(touching_[t]);
   }
-  nextTouching_.insert(nextTouching_.end(), touching_.begin() + static_cast<std::ptrdiff_t>(awake), touching_.end());
-  std::swap(nextTouching_, wasTouching_);
+  keepCarriedBefore(nullptr);
 }
 
 void PhysicsScene::DeliverEvents() {

@@ -108,6 +108,14 @@ void RecyclingFree(void* memory) {
   RecyclingHeap().deallocate(block - HeaderRoom(header.alignment), header.bytes, header.alignment);
 }
 
+// Bullet's own near callback, without the call that only finds a pair of sleepers to skip.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!object0->isActive() && !object1->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet multiplies the friction and restitution of a pair; this gives the pair the setting.
 btScalar PairRoot(float value) { return std::sqrt(std::max(0.0f, value)); }
 
@@ -139,22 +147,37 @@ PhysicsScene::RecyclingHeapInUse::RecyclingHeapInUse() {
   std::call_once(installed, [] { btAlignedAllocSetCustomAligned(RecyclingAlloc, RecyclingFree); });
 }
 
+void PhysicsScene::DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // Bullet's loop, skipping sleepers without velocity: damping keeps their velocity at zero, and
+  // their predicted pose is only read once they are awake, when a step has worked it out again.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isStaticOrKinematicObject()) continue;
+    if (!body.isActive() && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()) continue;
+    body.applyDamping(timeStep);
+    body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+  }
+}
+
 // --- construction ----------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
   filter_.scene = this;
+  dispatcher_.scene = this;
+  dispatcher_.setNearCallback(NearCallback);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   // Only moving objects need their boxes refreshed each step; moved statics are done by hand.
   dynamics_.setForceUpdateAllAabbs(false);
   Configure(settings);
   touches_.reserve(1024);
-  touching_.reserve(512);
-  wasTouching_.reserve(512);
-  nextTouching_.reserve(512);
-  carried_.reserve(512);
+  for (auto* list : {&touching_, &carried_, &nextTouching_, &nextCarried_}) list->reserve(512);
+  touchingKept_.reserve(512);
+  carriedKept_.reserve(512);
+  awakeManifolds_.reserve(512);
   events_.reserve(64);
   eventContacts_.reserve(256);
   candidates_.reserve(256);
+  movedColliders_.reserve(64);
   pending_.reserve(64);
   dirtyBodies_.reserve(16);
 }
@@ -292,6 +315,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
   std::unique_ptr<ColliderRecord> record = collider.spare_ ? std::unique_ptr<ColliderRecord>(collider.spare_.release())
                                                           : std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  record->transform = &collider.transform();
   record->slot = colliders_.size();
   collider.record_ = record.get();
   collider.scene_ = this;
@@ -425,6 +449,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
   }
   BodyRecord& body = *record;
   body.rigidbody = &rigidbody;
+  body.transform = &rigidbody.transform();
   body.slot = bodies_.size();
   rigidbody.record_ = &body;
   rigidbody.scene_ = this;
@@ -631,11 +656,15 @@ void PhysicsScene::SyncTransforms() { PushTransforms(false); }
 
 void PhysicsScene::PushTransforms(bool stepping) {
   ResolvePending();
+  movedColliders_.clear();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRecord& record = *colliders_[i];
+    Transform& t = *record.transform;
+    if (!t.hasChanged) continue;
+    // Cleared only once the bodies have read it too: a body's collider may share its transform.
+    movedColliders_.push_back(&t);
+    if (!record.built) continue;
     const Collider& collider = *record.collider;
-    const Transform& t = collider.transform();
-    if (!record.built || !t.hasChanged) continue;
     // A new size is built again as Bullet has always seen it (out of the world and back in, in
     // the same order), so that the race stays the same; the records and Bullet objects are reused.
     if (FindOwner(collider) != record.body || !(collider.ScaledSpec(t.lossyScale()) == record.desc)) {
@@ -660,7 +689,7 @@ void PhysicsScene::PushTransforms(bool stepping) {
   for (auto& owned : bodies_) {
     BodyRecord& record = *owned;
     Rigidbody& rigidbody = *record.rigidbody;
-    Transform& t = rigidbody.transform();
+    Transform& t = *record.transform;
     btRigidBody& body = *record.body;
     record.velocityBeforeStep = FromBt(body.getLinearVelocity());
     if (t.hasChanged || record.hasMovePosition || record.hasMoveRotation) {
@@ -694,11 +723,13 @@ void PhysicsScene::PushTransforms(bool stepping) {
       record.pendingVelocityChange = Vec3::zero;
       record.pendingAngularVelocityChange = Vec3::zero;
       // Bullet refreshes a pair's contacts only when one of its objects is awake now.
-      record.awakeInStep = body.isActive();
+      const bool awake = body.isActive();
+      if (awake != record.awakeInStep) awakeManifoldsValid_ = carriedValid_ = false;
+      record.awakeInStep = awake;
     }
     t.hasChanged = false;
   }
-  for (auto& record : colliders_) record->collider->transform().hasChanged = false;
+  for (Transform* t : movedColliders_) t->hasChanged = false;
 }
 
 void PhysicsScene::PullBodies() {
@@ -715,13 +746,13 @@ void PhysicsScene::PullBodies() {
     if (!moved && record.pulledValid && frame == record.pulled) continue;
     record.pulled = frame;
     record.pulledValid = true;
-    Transform& t = record.rigidbody->transform();
+    Transform& t = *record.transform;
     t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     // These changes came from here; the next step must not read them as moves.
     t.hasChanged = false;
-    for (ColliderRecord* solid : record.solids) solid->collider->transform().hasChanged = false;
+    for (ColliderRecord* solid : record.solids) solid->transform->hasChanged = false;
     for (ColliderRecord* trigger : record.triggers) {
-      trigger->collider->transform().hasChanged = false;
+      trigger->transform->hasChanged = false;
       PlaceOwnObject(*trigger);
     }
   }

@@ -35,6 +35,7 @@ struct BodyRecord;
 // The simulation's view of one enabled collider.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's own, for as long as the collider lives
   std::size_t slot = 0;  // in PhysicsScene::colliders_
   bool built = false;    // false while waiting to be placed (pending)
   bool trigger = false;
@@ -53,6 +54,7 @@ struct ColliderRecord {
 // The simulation's view of one enabled Rigidbody.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;  // the Rigidbody's own, for as long as it lives
   std::size_t slot = 0;  // in PhysicsScene::bodies_
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // when its solids need one
@@ -135,6 +137,20 @@ class PhysicsScene {
     const PhysicsScene* scene = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
   };
+  // Bullet's own dispatcher, telling the scene when a manifold comes or goes, so that the
+  // contact walk can keep what it learnt from manifolds that stayed as they were.
+  struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsScene* scene = nullptr;
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void clearManifold(btPersistentManifold* manifold) override;
+  };
+  // Bullet's world, leaving bodies alone that sleep standing still.
+  struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar timeStep) override;
+  };
   struct PairKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
@@ -195,9 +211,12 @@ class PhysicsScene {
   void PushTransforms(bool stepping);
   void PullBodies();
   bool AwakeInStep(const btCollisionObject& object) const;
+  void ManifoldChanged(const btPersistentManifold& manifold);
+  // Lists the awake manifolds again; true when it also worked out the carried pairs again.
+  bool SortManifolds();
   void CollectEvents();
   void CarrySleepingPairs(const btPersistentManifold& manifold);
-  void MergeCarriedPairs();
+  void KeepCarriedPairs();
   void DeliverEvents();
   void DeliverCollision(const Event& event, int side);
   void DeliverTrigger(const Event& event, int side);
@@ -209,10 +228,10 @@ class PhysicsScene {
   PhysicsSettings settings_;
   float stepLength_ = 0.02f;
   btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_{&configuration_};
+  Dispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   btEmptyShape emptyShape_;
   PairFilter filter_;
 
@@ -223,13 +242,24 @@ class PhysicsScene {
 
   // Reused every step and query, so that steady state allocates nothing.
   std::vector<Touch> touches_;
+  // Every pair touching after the last step, sorted, in two parts that never share a pair: the
+  // pairs of manifolds refreshed by that step, and those of manifolds left asleep.
   std::vector<PairKey> touching_;
-  std::vector<PairKey> wasTouching_;   // sorted: every pair touching after the last step
+  std::vector<PairKey> carried_;
   std::vector<PairKey> nextTouching_;
-  std::vector<std::uint8_t> carried_;  // per wasTouching_ entry: asleep and still touching
+  std::vector<PairKey> nextCarried_;
+  std::vector<std::uint8_t> touchingKept_;  // per touching_ entry: asleep now and still touching
+  std::vector<std::uint8_t> carriedKept_;   // per carried_ entry: the same
+  // The manifolds with an awake object, in Bullet's order, and whether that list and carried_
+  // still hold: manifolds asleep in a step keep their points, so while no manifold comes or goes
+  // and no body wakes or falls asleep, neither needs working out again.
+  std::vector<const btPersistentManifold*> awakeManifolds_;
+  bool awakeManifoldsValid_ = false;
+  bool carriedValid_ = false;
   std::vector<Event> events_;
   std::vector<ContactPoint> eventContacts_;
   std::vector<Candidate> candidates_;
+  std::vector<Transform*> movedColliders_;  // collider transforms read as moved by this push
   bool delivering_ = false;
 };
 

@@ -434,6 +434,34 @@ TEST_F(PhysicsSimulationTest, ASleepingPairStaysTouchingWithoutANewContactWhenIt
                                            "Lower<Upper", "Upper<Lower", "switched off and on"}));
 }
 
+// What is kept of sleeping pairs from step to step must go with their manifold: ground taken
+// away and put back under a sleeper begins a contact again once the sleeper wakes.
+TEST_F(PhysicsSimulationTest, ASleepingPairTakenApartBeginsAgainWhenItWakes) {
+  GameObject& ground = Ground();
+  GameObject& ball = Ball("Ball", {0.0f, 0.55f, 0.0f});
+  GameObject& other = Ball("Other", {4.0f, 0.55f, 0.0f});  // keeps a second pair asleep throughout
+  auto& hits = ball.AddComponent<ContactRecorder>();
+  auto& otherHits = other.AddComponent<ContactRecorder>();
+  Simulate(200);
+  ASSERT_TRUE(BodyOf(ball).IsSleeping());
+  ASSERT_TRUE(BodyOf(other).IsSleeping());
+  ASSERT_EQ(hits.collisions.size(), 1u);
+  hits.collisions.clear();
+  otherHits.collisions.clear();
+
+  ground.GetComponent<BoxCollider>()->set_enabled(false);
+  Simulate(1);
+  ground.GetComponent<BoxCollider>()->set_enabled(true);
+  Simulate(3);
+  EXPECT_TRUE(hits.collisions.empty());  // both asleep: nothing looked at the pair yet
+  BodyOf(ball).WakeUp();
+  BodyOf(other).WakeUp();
+  Simulate(3);
+  ASSERT_EQ(hits.collisions.size(), 1u);
+  EXPECT_EQ(hits.collisions[0].gameObject.get(), &ground);
+  EXPECT_EQ(otherHits.collisions.size(), 1u);  // the ground it touched is a new one too
+}
+
 TEST_F(PhysicsSimulationTest, TriggerOnAMovingBodyEntersStaticColliders) {
   GameObject& wall = Object("Wall", {3.0f, 0.0f, 0.0f});
   AddBox(wall, Vec3::one);
