@@ -65,6 +65,15 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   if (auto landing = path_->LandingPoint()) widen(*landing);
   const lb::Vec3 base = path_->transform().position();  // the cannon itself stays in view
   widen(base);
+  // The lanes beside it, level with the cannon, from its foot to as far as the path reaches.
+  const lb::Vec3 across = path_->transform().right() * lanesToRight;
+  const lb::Vec3 reach = path_->LandingPoint().value_or(points.back());
+  const lb::Vec3 sideNear = base + across;
+  const lb::Vec3 sideFar{reach.x + across.x, base.y, reach.z + across.z};
+  if (lanesToRight != 0.0f) {
+    widen(sideNear);
+    widen(sideFar);
+  }
   centre = (low + high) * 0.5f;
 
   const float fov = camera_ ? camera_->fieldOfView : 60.0f;
@@ -82,6 +91,10 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   for (const lb::Vec3& p : points) fit(p);
   if (auto landing = path_->LandingPoint()) fit(*landing);
   fit(base);
+  if (lanesToRight != 0.0f) {
+    fit(sideNear);
+    fit(sideFar);
+  }
 }
 
 lb::Vec3 CannonCamera::Away() const {

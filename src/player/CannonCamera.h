@@ -15,8 +15,9 @@ class VirtualCamera;
 
 // Sits on a cannon's virtual camera. While the cannon's flight path is shown it moves the camera
 // to see the whole path from above, behind and a little to one side, so that the arc reads as an
-// arc and its landing shows on screen; seen from straight behind the path is a vertical line. With
-// no path it rests where the level put it.
+// arc and its landing shows on screen; seen from straight behind the path is a vertical line. It can
+// keep the lanes beside the cannon in view as well, so that the rivals show. With no path it rests
+// where the level put it.
 class CannonCamera : public lb::Component {
  public:
   static constexpr std::string_view TypeName() { return "CannonCamera"; }
@@ -31,6 +32,9 @@ class CannonCamera : public lb::Component {
   float margin = 1.4f;       // the path fills 1/margin of the view, >= 1
   float minDistance = 9.0f;   // m from the middle of the path
   float smoothTime = 0.3f;    // s to get most of the way to a new framing
+  // m to the cannon's right (negative: left) that stays in view too, level with the cannon, from
+  // its foot to the landing: the rivals' lanes beside the player's. 0 frames the path alone.
+  float lanesToRight = 0.0f;
 
  private:
   // From the path towards the camera, in world axes.

@@ -15,7 +15,8 @@ void RegisterCannonComponents(lb::ComponentRegistry& registry) {
       .Field("viewDirection", &CannonCamera::viewDirection)
       .Field("margin", &CannonCamera::margin, {1.0f, 10.0f})
       .Field("minDistance", &CannonCamera::minDistance, {0.0f, 1000.0f})
-      .Field("smoothTime", &CannonCamera::smoothTime, {0.0f, 10.0f});
+      .Field("smoothTime", &CannonCamera::smoothTime, {0.0f, 10.0f})
+      .Field("lanesToRight", &CannonCamera::lanesToRight, {-1000.0f, 1000.0f});
   registry.Register<CanonController>("CanonController")
       .Extends<CanonControllerBase>()
       .Field("firePoint", &CanonController::firePoint)

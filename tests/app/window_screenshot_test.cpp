@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -56,38 +57,61 @@ struct Rect {
   int height() const { return y1 - y0; }
 };
 
-// The bounding box of the largest 4-connected patch of pixels that pass `inside`, within a region.
+// The bounding box of the 4-connected patch of pixels that pass `inside` round a seed, within a
+// region; `seen` marks what was visited.
 template <class Inside>
-std::optional<Rect> LargestBlob(const PixelImage& image, Rect region, Inside inside) {
+Rect Grow(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside inside,
+          std::vector<std::uint8_t>& seen, int& area) {
+  Rect box{seed.first, seed.second, seed.first + 1, seed.second + 1};
+  std::vector<std::pair<int, int>> stack{seed};
+  seen[seed.second * image.width + seed.first] = 1;
+  area = 0;
+  while (!stack.empty()) {
+    const auto [px, py] = stack.back();
+    stack.pop_back();
+    ++area;
+    box = {std::min(box.x0, px), std::min(box.y0, py), std::max(box.x1, px + 1), std::max(box.y1, py + 1)};
+    for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
+      if (nx < region.x0 || nx >= region.x1 || ny < region.y0 || ny >= region.y1) continue;
+      if (seen[ny * image.width + nx] || !inside(image.at(nx, ny))) continue;
+      seen[ny * image.width + nx] = 1;
+      stack.push_back({nx, ny});
+    }
+  }
+  return box;
+}
+
+// The bounding box of the patch round a seed that passes `inside`.
+template <class Inside>
+Rect GrownBlob(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside inside) {
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * image.height, 0);
-  std::vector<std::pair<int, int>> stack;
+  int area = 0;
+  return Grow(image, region, seed, inside, seen, area);
+}
+
+// The bounding box of the largest 4-connected patch of pixels that pass `inside`, within a region,
+// among those whose box `accept` takes.
+template <class Inside, class Accept>
+std::optional<Rect> LargestBlob(const PixelImage& image, Rect region, Inside inside, Accept accept) {
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * image.height, 0);
   std::optional<Rect> best;
   int bestArea = 0;
   for (int y = region.y0; y < region.y1; ++y)
     for (int x = region.x0; x < region.x1; ++x) {
       if (seen[y * image.width + x] || !inside(image.at(x, y))) continue;
-      Rect box{x, y, x + 1, y + 1};
       int area = 0;
-      stack.assign(1, {x, y});
-      seen[y * image.width + x] = 1;
-      while (!stack.empty()) {
-        const auto [px, py] = stack.back();
-        stack.pop_back();
-        ++area;
-        box = {std::min(box.x0, px), std::min(box.y0, py), std::max(box.x1, px + 1), std::max(box.y1, py + 1)};
-        for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
-          if (nx < region.x0 || nx >= region.x1 || ny < region.y0 || ny >= region.y1) continue;
-          if (seen[ny * image.width + nx] || !inside(image.at(nx, ny))) continue;
-          seen[ny * image.width + nx] = 1;
-          stack.push_back({nx, ny});
-        }
-      }
-      if (area > bestArea) {
+      const Rect box = Grow(image, region, {x, y}, inside, seen, area);
+      if (area > bestArea && accept(box)) {
         bestArea = area;
         best = box;
       }
     }
   return best;
+}
+
+template <class Inside>
+std::optional<Rect> LargestBlob(const PixelImage& image, Rect region, Inside inside) {
+  return LargestBlob(image, region, inside, [](const Rect&) { return true; });
 }
 
 // The interface's letters: white, or light grey where a view dims them.
@@ -100,6 +124,26 @@ int Count(const PixelImage& image, Rect region, bool (*pass)(const std::uint8_t*
   int count = 0;
   for (int y = std::max(region.y0, 0); y < std::min(region.y1, image.height); ++y)
     for (int x = std::max(region.x0, 0); x < std::min(region.x1, image.width); ++x) count += pass(image.at(x, y));
+  return count;
+}
+
+// Letter pixels in a region besides its commonest colour: a bright floor or sky drawn flat behind
+// the interface is not a letter.
+int CountLettersOverFlatGround(const PixelImage& image, Rect region) {
+  std::map<std::uint32_t, int> colours;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      ++colours[p[0] << 16 | p[1] << 8 | p[2]];
+    }
+  const auto flat = std::max_element(colours.begin(), colours.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  int count = 0;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      count += IsLetter(p) && (p[0] << 16 | p[1] << 8 | p[2]) != static_cast<int>(flat->first);
+    }
   return count;
 }
 
@@ -170,21 +214,93 @@ std::string WindowArguments(const WindowShape& shape) {
   return "--level 0 --seed 1 --window " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
 }
 
-// The thing whose shape shows distortion: a bot's ball lying on the grey field in front of the
-// lanes at the start, the largest patch of its colour in the lower part of the picture.
-// (Point it at a racer's round head once the racers have one.)
+// The racers' skin: a warm, pale tone, lit or shaded (the cannons' wood is darker and stronger).
+bool IsSkin(const std::uint8_t* rgb, float darkest) {
+  const lb::testing::Hsv p = lb::testing::ToHsv(rgb);
+  return p.hue >= 12 && p.hue <= 40 && p.saturation > 0.15f && p.saturation < 0.5f && p.value > darkest;
+}
+bool IsLitSkin(const std::uint8_t* rgb) { return IsSkin(rgb, 0.5f); }
+bool IsAnySkin(const std::uint8_t* rgb) { return IsSkin(rgb, 0.25f); }
+
+// The racers' colours on the picture, except the flat ones of lanes and bridges: a lit surface facing
+// up draws in one colour (and its shadow in another), while a round cap is shaded across.
+class CapColours {
+ public:
+  explicit CapColours(const PixelImage& image) {
+    for (const char* name : {"Blue", "Green", "Pink", "Purple"}) hues_.push_back(Racer(name).hue);
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (RacerHue(image.at(x, y))) ++counts[Key(image.at(x, y))];
+    std::vector<std::pair<int, std::uint32_t>> byCount;
+    for (const auto& [key, count] : counts) byCount.push_back({count, key});
+    std::sort(byCount.rbegin(), byCount.rend());
+    // Each racer's lane, lit and in shadow.
+    for (std::size_t i = 0; i < std::min<std::size_t>(byCount.size(), 2 * hues_.size()); ++i)
+      flat_.push_back(byCount[i].second);
+  }
+  bool operator()(const std::uint8_t* rgb) const {
+    return RacerHue(rgb) && std::find(flat_.begin(), flat_.end(), Key(rgb)) == flat_.end();
+  }
+
+ private:
+  static std::uint32_t Key(const std::uint8_t* rgb) { return rgb[0] << 16 | rgb[1] << 8 | rgb[2]; }
+  bool RacerHue(const std::uint8_t* rgb) const {
+    return std::any_of(hues_.begin(), hues_.end(),
+                       [rgb](float hue) { return lb::testing::NearHue(rgb, hue, kHueTolerance); });
+  }
+  std::vector<float> hues_;
+  std::vector<std::uint32_t> flat_;
+};
+
+// The thing whose shape shows distortion: the player's head, the largest patch of lit skin under a
+// blue cap. Its box spans the cap's width (the arms beside the skin are blue too) and runs from the
+// cap's top to the lowest skin, shaded or lit: seen from behind and above, as the cameras see the
+// player, that is the sphere's outline, round in an undistorted picture.
 std::optional<Rect> ShapeMarker(const PixelImage& image) {
-  const float green = Racer("Green").hue;
-  const Rect lowerPart{0, image.height * 6 / 10, image.width, image.height};
-  return LargestBlob(image, lowerPart,
-                     [green](const std::uint8_t* rgb) { return lb::testing::NearHue(rgb, green, kHueTolerance); });
+  const CapColours cap(image);
+  const float blue = Racer("Blue").hue;
+  auto blueCap = [&](const std::uint8_t* rgb) { return cap(rgb) && lb::testing::NearHue(rgb, blue, kHueTolerance); };
+  auto underBlueCap = [&](const Rect& skin) {
+    const Rect above{skin.x0, std::max(skin.y0 - skin.width(), 0), skin.x1, skin.y0 + 1};
+    int count = 0;
+    for (int y = above.y0; y < above.y1; ++y)
+      for (int x = above.x0; x < above.x1; ++x) count += blueCap(image.at(x, y));
+    return count > skin.width();
+  };
+  const auto lit = LargestBlob(image, {0, 0, image.width, image.height}, IsLitSkin, underBlueCap);
+  if (!lit) return std::nullopt;
+  int seedY = lit->y0;
+  while (!IsLitSkin(image.at(lit->x0, seedY))) ++seedY;
+  const std::pair<int, int> skinSeed{lit->x0, seedY};
+  // The cap is a little wider than the skin below it and stands on it; a neighbour is further off.
+  const int side = lit->width() / 2 + 1;
+  const Rect around{std::max(lit->x0 - side, 0), std::max(lit->y0 - 2 * lit->width(), 0),
+                    std::min(lit->x1 + side, image.width), std::min(lit->y1 + lit->width(), image.height)};
+  const int bottom = GrownBlob(image, around, skinSeed, IsAnySkin).y1;
+  // The width is the cap's, above the skin: the arms beside the skin are the cap's colour too.
+  const int middle = (lit->x0 + lit->x1) / 2;
+  int capY = lit->y0;
+  while (capY > around.y0 && !blueCap(image.at(middle, capY))) --capY;
+  if (!blueCap(image.at(middle, capY))) return std::nullopt;
+  const Rect capBox = GrownBlob(image, {around.x0, around.y0, around.x1, lit->y0 + 1}, {middle, capY}, blueCap);
+  return Rect{capBox.x0, capBox.y0, capBox.x1, bottom};
+}
+
+// The head draws round whatever the window's shape; a stretched picture makes it oval.
+void ExpectRoundHead(const PixelImage& image, const char* what) {
+  const auto head = ShapeMarker(image);
+  ASSERT_TRUE(head) << what << ": the player's head is not in view";
+  EXPECT_GE(head->height(), 16) << what << ": the player's head is too small to read";
+  EXPECT_NEAR(static_cast<double>(head->width()) / head->height(), 1.0, 0.1)
+      << what << ": the head is " << head->width() << "x" << head->height() << " at (" << head->x0 << ", "
+      << head->y0 << ")";
 }
 
 struct ScreenCase {
   const char* name;
   WindowShape shape;
   bool racing;  // with the autopilot at frame 1800, else the start view at frame 60
-  std::vector<std::string> racersInView;
 };
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
@@ -207,7 +323,9 @@ TEST_P(WindowScreenshot, FillsTheWindowWithTheRaceAndKeepsTheInterfaceOnScreen) 
 
   // A frame drawn for another size leaves an undrawn (black) part of the window.
   EXPECT_LT(Count(image, whole, IsBlack), pixels / 200) << "part of the window is not drawn";
-  for (const std::string& name : c.racersInView) {
+  ExpectRoundHead(image, c.name);
+  // Every racer's lane and racer are in view, so that the player sees the rivals.
+  for (const char* name : {"Blue", "Green", "Pink", "Purple"}) {
     const RacerHue racer = Racer(name);
     EXPECT_GT(lb::testing::CountHue(image, racer.hue, kHueTolerance), pixels / 100) << name << " covers too little";
   }
@@ -220,7 +338,7 @@ TEST_P(WindowScreenshot, FillsTheWindowWithTheRaceAndKeepsTheInterfaceOnScreen) 
   };
   EXPECT_GT(Count(image, canvasBox(24, 24, 254, 94), IsLetter), static_cast<int>(250 * scale * scale))
       << "no level label";
-  EXPECT_EQ(Count(image, canvasBox(0, 0, 20, 20), IsLetter), 0) << "the label reaches past its corner";
+  EXPECT_EQ(CountLettersOverFlatGround(image, canvasBox(0, 0, 20, 20)), 0) << "the label reaches past its corner";
 
   if (c.racing) {
     EXPECT_NE(shot->out.find("event OnStart"), std::string::npos) << "the autopilot did not start the race";
@@ -244,14 +362,12 @@ TEST_P(WindowScreenshot, FillsTheWindowWithTheRaceAndKeepsTheInterfaceOnScreen) 
   }
 }
 
-// The portrait phone frames the player's lane and the next one; a wider window shows every lane.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, WindowScreenshot,
-    ::testing::Values(ScreenCase{"PortraitStart", kPortrait, false, {"Blue", "Green"}},
-                      ScreenCase{"LandscapeStart", kLandscape, false, {"Blue", "Green", "Pink", "Purple"}},
-                      ScreenCase{"PortraitRace", kPortrait, true, {"Blue", "Green"}},
-                      ScreenCase{"LandscapeRace", kLandscape, true, {"Blue", "Green", "Pink", "Purple"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowScreenshot,
+                         ::testing::Values(ScreenCase{"PortraitStart", kPortrait, false},
+                                           ScreenCase{"LandscapeStart", kLandscape, false},
+                                           ScreenCase{"PortraitRace", kPortrait, true},
+                                           ScreenCase{"LandscapeRace", kLandscape, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Both shapes see the scene through the same vertical view, so the same thing is drawn at the
 // same shape, only scaled by the ratio of the heights; a stretched picture changes its shape.
@@ -282,7 +398,7 @@ TEST(WindowScreenshotShape, TheSameThingKeepsItsShapeInPortraitLandscapeAndFulls
   const auto inLandscape = ShapeMarker(landscape->image);
   const auto inFullscreen = ShapeMarker(fullscreen->image);
   ASSERT_TRUE(inPortrait && inLandscape && inFullscreen) << "the marker is not in view";
-  ASSERT_GT(inPortrait->height(), 20) << "too small a marker to measure";
+  ASSERT_GT(inPortrait->height(), 20) << "too small a head to measure";
   ExpectSameShape(*inPortrait, *inLandscape, 720.0 / 1280.0, "landscape");
   ExpectSameShape(*inPortrait, *inFullscreen, 900.0 / 1280.0, "fullscreen");
 }

@@ -24,6 +24,7 @@
 #include "platform/rx/MessageBroker.h"
 #include "platform/scenes/LayerMask.h"
 #include "platform/tween/TweenService.h"
+#include "player/CannonCamera.h"
 #include "player/CannonComponents.h"
 #include "player/CanonController.h"
 #include "player/DrawTrajectory.h"
@@ -900,6 +901,46 @@ TEST_P(CannonViewTest, TheOperatedCannonsCameraSeesTheWholeArcAndItsLanding) {
 INSTANTIATE_TEST_SUITE_P(Shots, CannonViewTest,
                          ::testing::Values(ViewCase{"LowPower", 300, 0}, ViewCase{"MiddlePowerTurnedLeft", 625, -50},
                                            ViewCase{"FullPowerTurnedRight", 1000, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rivals race in the lanes to the right of the player's cannon; its camera keeps them in view
+// while it frames the path, unless the level asks for the path alone.
+struct LanesCase {
+  const char* name;
+  float lanesToRight;  // m; the shipped cannon keeps the next two lanes, 14 m
+  bool rivalsInView;
+};
+
+class CannonLanesViewTest : public CannonTest, public ::testing::WithParamInterface<LanesCase> {};
+
+TEST_P(CannonLanesViewTest, TheOperatedCannonsCameraShowsTheLanesBesideIt) {
+  const LanesCase& c = GetParam();
+  Box(Vec3{0.0f, 0.0f, 10.0f}, Vec3{80.0f, 1.0f, 120.0f}, "Ground");
+  CanonController& cannon = BlueCannon(R"({"CanonController": {"powerRange": [300, 300]}})");
+  auto* framing = cannon.VirtualCamera()->GetComponent<CannonCamera>();
+  ASSERT_NE(framing, nullptr);
+  framing->lanesToRight = c.lanesToRight;
+  cannon.Activate();
+  Seconds(2.0);
+  const lb::VirtualCamera& view = *cannon.VirtualCamera();
+  GameObject& probe = world().CreateGameObject("Probe");
+  probe.transform().SetPositionAndRotation(view.position(), view.rotation());
+  auto& camera = probe.AddComponent<lb::Camera>();
+  camera.fieldOfView = view.fieldOfView;
+
+  const Vec3 foot = cannon.transform().position();
+  const Vec3 rivals = foot + cannon.transform().right() * 14.0f;  // two lanes over, beside the cannon
+  auto onScreen = [&](Vec3 p) {
+    const Vec3 s = camera.WorldToScreenPoint(p, kScreen);
+    return s.z > 0.0f && s.x >= 0.0f && s.x <= kScreen.x && s.y >= 0.0f && s.y <= kScreen.y;
+  };
+  EXPECT_TRUE(onScreen(foot));
+  EXPECT_EQ(onScreen(rivals), c.rivalsInView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, CannonLanesViewTest,
+                         ::testing::Values(LanesCase{"TwoLanesOver", 14.0f, true},
+                                           LanesCase{"ThePathAlone", 0.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CannonTest, TheCameraRestsWhereTheLevelPutItOnceThePathIsGone) {

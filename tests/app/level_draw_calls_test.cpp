@@ -1,0 +1,63 @@
+// Every shipped level drawn mid-race, as a window draws it, in few draw calls: the racers, balls,
+// walls and cannons are batched by mesh and material, whatever the art adds to them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../scenarios/RaceLevel.h"
+#include "ShippedBuild.h"
+#include "platform/data/BuildList.h"
+#include "platform/input/Screen.h"
+#include "platform/lifecycle/World.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace {
+
+constexpr int kMostDrawCalls = 40;  // a frame's budget on a phone
+constexpr int kRaceFrames = 1800;   // 30 s in: racers spread over fields, lanes and cannons
+
+struct Shape {
+  int width;
+  int height;
+};
+
+TEST(LevelDrawCalls, EveryShippedLevelMidRaceDrawsWithinTheBudgetInEitherShape) {
+  lb::GlWindowSettings settings;
+  settings.width = settings.height = 64;
+  settings.hidden = true;
+  settings.fitToDisplay = false;
+  settings.vsync = false;
+  settings.samples = 0;
+  std::string error;
+  const auto window = lb::GlWindow::Open(settings, error);
+  ASSERT_TRUE(window) << "no GL to draw with: " << error;
+  auto renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
+  ASSERT_TRUE(renderer) << error;
+
+  const auto build = lb::ReadBuildList(ShippedAssets() / "build.json");
+  ASSERT_TRUE(build && build->scenes.size() >= 2) << "no levels in the build list";
+  lb::Log::SetConsoleEnabled(false);
+  for (std::size_t i = 1; i < build->scenes.size(); ++i) {
+    const std::string& scene = build->scenes[i];
+    SCOPED_TRACE(scene);
+    scenario::RaceSession session(scene, 1, scenario::LevelSource::Shipped);
+    ASSERT_EQ(session.Open(), "");
+    session.TapToStart();
+    for (int frame = 0; frame < kRaceFrames && !session.decided(); ++frame) session.Frame();
+    for (const Shape shape : {Shape{720, 1280}, Shape{1280, 720}}) {
+      lb::Screen::SetSize(shape.width, shape.height);
+      const lb::OffscreenTarget target(shape.width, shape.height);
+      target.Bind();
+      const lb::RenderStats stats = renderer->Render(lb::World::Current(), shape.width, shape.height, {});
+      EXPECT_GT(stats.drawCalls, 0) << shape.width << "x" << shape.height << ": nothing drawn";
+      EXPECT_LE(stats.drawCalls, kMostDrawCalls) << shape.width << "x" << shape.height;
+    }
+  }
+  renderer.reset();
+}
+
+}  // namespace
