@@ -59,6 +59,9 @@ void CarriedBallsCounter::Start() {
 }
 
 void CarriedBallsCounter::LateUpdate() {
+  const lb::Camera* camera = nullptr;
+  const lb::Canvas* canvas = nullptr;
+  bool placed = false;  // camera and canvas looked up, once a frame and only when a label follows
   for (Entry& entry : entries_) {
     const BodyBackpack* racer = entry.racer.get();
     lb::Text* text = entry.text.get();
@@ -71,20 +74,30 @@ void CarriedBallsCounter::LateUpdate() {
       if (entry.follow && entry.follow->gameObject().activeSelf() != (count > 0))
         entry.follow->gameObject().SetActive(count > 0);
     }
-    if (entry.follow && count > 0) Follow(entry);
+    if (!entry.follow || count <= 0) continue;
+    if (!placed) {
+      camera = lb::Camera::main();
+      canvas = Canvas();
+      placed = true;
+    }
+    if (camera && canvas) Follow(entry, *camera, *canvas);
   }
 }
 
-void CarriedBallsCounter::Follow(const Entry& entry) const {
-  const lb::Camera* camera = lb::Camera::main();
-  const auto* canvas = GetComponentInParent<lb::Canvas>();
-  if (!camera || !canvas || !entry.racer) return;
+const lb::Canvas* CarriedBallsCounter::Canvas() {
+  // Kept: the search walks every object above this one and every component on them.
+  if (!canvas_) canvas_ = GetComponentInParent<lb::Canvas>();
+  return canvas_.get();
+}
+
+void CarriedBallsCounter::Follow(const Entry& entry, const lb::Camera& camera, const lb::Canvas& canvas) const {
+  if (!entry.racer) return;
   const lb::Vec3 head = entry.racer->transform().position() + lb::Vec3{0, labelHeight, 0};
-  const lb::Vec3 onScreen = camera->WorldToScreenPoint(head);
+  const lb::Vec3 onScreen = camera.WorldToScreenPoint(head);
   lb::RectTransform& rect = *entry.follow;
   // Behind the camera: parked off screen rather than mirrored into view.
-  const lb::Rect screen = canvas->screenRect();
-  const float scale = canvas->scaleFactor();
+  const lb::Rect screen = canvas.screenRect();
+  const float scale = canvas.scaleFactor();
   rect.anchorMin = rect.anchorMax = lb::Vec2{0, 0};
   rect.anchoredPosition = onScreen.z > 0 ? lb::Vec2{(onScreen.x - screen.x) / scale, (onScreen.y - screen.y) / scale}
                                          : lb::Vec2{-10000, -10000};

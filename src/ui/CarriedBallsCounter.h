@@ -10,6 +10,10 @@
 #include "platform/ui/RectTransform.h"
 
 class BodyBackpack;
+namespace lb {
+class Camera;
+class Canvas;
+}  // namespace lb
 
 // How many balls each racer carries: the player's count in a label of the interface, each bot's
 // in a small label that follows the bot on screen, above its head, shown while it carries any.
@@ -36,7 +40,9 @@ class CarriedBallsCounter : public lb::Component {
     lb::Ref<lb::RectTransform> follow;  // none: a fixed label (the player's)
     int shown = -1;
   };
-  void Follow(const Entry& entry) const;
+  const lb::Canvas* Canvas();
+  void Follow(const Entry& entry, const lb::Camera& camera, const lb::Canvas& canvas) const;
 
   std::vector<Entry> entries_;
+  lb::Ref<lb::Canvas> canvas_;  // the nearest canvas on this object or above it
 };

@@ -48,8 +48,16 @@ void ProceduralPose::LateUpdate() {
 void ProceduralPose::Apply() {
   const float wave = std::sin((phase_ + phaseDegrees) * Mathf::Deg2Rad);
   const float swing = swingDegrees * wave * weight_;
-  transform().set_localRotation(restRotation_ * Quat::AngleAxis(swing, swingAxis) *
-                                Quat::Euler(holdDegrees * weight_));
+  // The held offset changes only with the weight, which rests at full for most of a walk.
+  // Exact: Vec3's == tolerates differences that would change the pose.
+  const bool sameHold =
+      holdDegrees.x == heldDegrees_.x && holdDegrees.y == heldDegrees_.y && holdDegrees.z == heldDegrees_.z;
+  if (weight_ != heldWeight_ || !sameHold) {
+    held_ = Quat::Euler(holdDegrees * weight_);
+    heldWeight_ = weight_;
+    heldDegrees_ = holdDegrees;
+  }
+  transform().set_localRotation(restRotation_ * Quat::AngleAxis(swing, swingAxis) * held_);
   transform().set_localPosition(restPosition_ + Vec3::up * (bobHeight * std::abs(wave) * weight_));
 }
 

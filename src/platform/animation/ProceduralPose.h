@@ -48,6 +48,9 @@ class ProceduralPose final : public Component {
   float weight_ = 0.0f;
   float phase_ = 0.0f;     // degrees, kept within one turn
   bool applied_ = false;   // the object is off its rest pose
+  Quat held_ = Quat::identity;   // Quat::Euler(heldDegrees_ * heldWeight_)
+  Vec3 heldDegrees_ = Vec3::zero;
+  float heldWeight_ = -1.0f;     // below any weight: held_ is made on the first pose
 };
 
 }  // namespace lb

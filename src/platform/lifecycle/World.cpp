@@ -1,6 +1,7 @@
 #include "platform/lifecycle/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace lb {
 
@@ -39,8 +40,28 @@ World::World() {
 
 World::~World() {
   DestroyEverything();
-  // Services go after the objects that used them, newest first.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  // Services go after the objects that used them, newest first; one asked for meanwhile is
+  // found by type, so no slot points at a service already gone.
+  servicesClosing_ = true;
+  serviceSlots_.clear();
+  // By index and by copy: a destructor that asks for a service gone already makes a new one,
+  // growing the list; the map's own teardown takes those.
+  for (std::size_t i = serviceOrder_.size(); i-- > 0;) {
+    const std::type_index type = serviceOrder_[i];
+    services_.erase(type);
+  }
+}
+
+std::size_t detail::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+WorldService* World::RememberService(std::size_t slot, WorldService& service) {
+  if (servicesClosing_) return &service;
+  if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+  serviceSlots_[slot] = &service;
+  return &service;
 }
 
 // --- passes ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,16 @@ class WorldService {
  public:
   virtual ~WorldService() = default;
 };
+
+namespace detail {
+// A small number per service class, the same for every world, handed out on first use.
+std::size_t NextServiceSlot();
+template <class S>
+std::size_t ServiceSlot() {
+  static const std::size_t slot = NextServiceSlot();
+  return slot;
+}
+}  // namespace detail
 
 // The running engine: scenes and their objects, the frame loop, destruction and the services.
 // One world is current at a time; tests reset it between cases.
@@ -131,24 +142,31 @@ class World {
   void RemoveDeactivationListener(HookId id);
 
   // --- services -----------------------------------------------------------------------------
-  // One hash look-up; services that are asked often should be kept by their caller.
+  // An index into a short table once the service exists (static helpers such as Screen's ask
+  // many times a frame); the first request, and every one while the world closes, goes by type.
   template <class S>
   S& Service() {
+    const std::size_t slot = detail::ServiceSlot<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<S&>(*serviceSlots_[slot]);
     auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    if (it != services_.end()) return static_cast<S&>(*RememberService(slot, *it->second));
     auto created = std::make_unique<S>(*this);
     S& service = *created;
     services_.emplace(std::type_index(typeid(S)), std::move(created));
     serviceOrder_.push_back(std::type_index(typeid(S)));
+    RememberService(slot, service);
     return service;
   }
   template <class S>
   S* FindService() const {
+    const std::size_t slot = detail::ServiceSlot<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<S*>(serviceSlots_[slot]);
     auto it = services_.find(std::type_index(typeid(S)));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
 
  private:
+  WorldService* RememberService(std::size_t slot, WorldService& service);
   friend class Component;
   friend class GameObject;
   struct Hook {
@@ -202,6 +220,8 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::type_index> serviceOrder_;  // services go in reverse order of creation
+  std::vector<WorldService*> serviceSlots_;    // by detail::ServiceSlot; observes services_
+  bool servicesClosing_ = false;               // services are being destroyed: no slot is kept
   bool quitting_ = false;
 };
 

@@ -18,7 +18,8 @@ class Liveness {
   static std::uint32_t Acquire(std::uint32_t& generation);
   static void Release(std::uint32_t slot);
   static bool IsLive(std::uint32_t slot, std::uint32_t generation) {
-    return slot < generations().size() && generations()[slot] == generation;
+    const std::vector<std::uint32_t>& table = generations();  // one call: it is not inlined
+    return slot < table.size() && table[slot] == generation;
   }
 
  private:

@@ -98,6 +98,29 @@ TEST_F(ProceduralPoseTest, EasesIntoItsHeldOffsetAndKeepsIt) {
   EXPECT_FLOAT_EQ(pose.weight(), 1.0f);
 }
 
+// The held offset is kept between frames while the weight rests; a new offset still shows.
+TEST_F(ProceduralPoseTest, AHeldOffsetChangedAtFullWeightTakesEffect) {
+  ProceduralPose& pose = AddPose();
+  pose.state = "Death";
+  pose.holdDegrees = {-80, 0, 0};
+  pose.blendSeconds = 0;
+  Wake();
+  animator_->SetTrigger("Death");
+  StepFrames(5);
+  ASSERT_FLOAT_EQ(pose.weight(), 1.0f);
+  for (const Vec3 hold : {Vec3{-30, 0, 0}, Vec3{-30, 0, 1e-3f}}) {
+    pose.holdDegrees = hold;
+    StepFrames(1);
+    // Component by component: Quat's == would pass the thousandth of a degree.
+    const Quat shown = limb_->transform().localRotation();
+    const Quat expected = (kRest * Quat::Euler(hold)).normalized();
+    EXPECT_NEAR(shown.x, expected.x, 1e-6f);
+    EXPECT_NEAR(shown.y, expected.y, 1e-6f);
+    EXPECT_NEAR(shown.z, expected.z, 1e-6f);
+    EXPECT_NEAR(shown.w, expected.w, 1e-6f);
+  }
+}
+
 TEST_F(ProceduralPoseTest, LeavesTheObjectAloneWhileAtRestOrWithoutAnAnimator) {
   ProceduralPose& pose = AddPose();
   pose.state = "Dance";

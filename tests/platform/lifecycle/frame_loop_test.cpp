@@ -446,3 +446,41 @@ TEST(FrameCounter, CountsFramesAndTimeScaleStopsScaledTimeOnly) {
 }
 
 }  // namespace
+
+namespace services {
+
+// Counts its lives; its destructor may reach for another service, as teardown code does.
+struct Tally : lb::WorldService {
+  explicit Tally(World&) { ++made; }
+  ~Tally() override { ++gone; }
+  int value = 0;
+  static inline int made = 0;
+  static inline int gone = 0;
+};
+struct AsksOnTheWayOut : lb::WorldService {
+  explicit AsksOnTheWayOut(World& world) : world_(world) {}
+  ~AsksOnTheWayOut() override { seen = world_.Service<Tally>().value; }
+  World& world_;
+  static inline int seen = -1;
+};
+
+TEST(Services, EachWorldHasItsOwnAndOneAskedForWhileItClosesIsALiveOne) {
+  Tally::made = Tally::gone = 0;
+  {
+    World first;
+    World second;
+    first.Service<AsksOnTheWayOut>();  // made before Tally, so it goes after it
+    first.Service<Tally>().value = 1;
+    second.Service<Tally>().value = 2;
+    EXPECT_EQ(first.Service<Tally>().value, 1);
+    EXPECT_EQ(second.FindService<Tally>()->value, 2);
+    EXPECT_EQ(first.FindService<AsksOnTheWayOut>(), &first.Service<AsksOnTheWayOut>());
+    EXPECT_EQ(second.FindService<AsksOnTheWayOut>(), nullptr);
+  }
+  // The first world's Tally was gone when AsksOnTheWayOut asked: it got a fresh one, not the old.
+  EXPECT_EQ(AsksOnTheWayOut::seen, 0);
+  EXPECT_EQ(Tally::made, 3);
+  EXPECT_EQ(Tally::gone, 3);
+}
+
+}  // namespace services
