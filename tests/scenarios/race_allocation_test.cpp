@@ -233,9 +233,6 @@ class ShippedRaceAllocations : public ::testing::TestWithParam<ShippedRace> {};
 TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocating) {
   constexpr int kStartViewFrames = 120;
   constexpr int kPopInFrames = 60;  // balls pop in over 0.5 s; the first pick-ups fly in
-  // A racer standing on a ball of its colour takes it at once: the fly-in re-parents the ball,
-  // and the backpack's list of children grows the first time.
-  constexpr std::size_t kFirstPickUpAllocations = 8;
   constexpr double kAfterTheEndSeconds = 6;
   // Pools, pieces' bodies and effect buffers are made at load; what is left happens once a race
   // (the end's analytics and saved progress) or seldom (the physics engine's own lists growing).
@@ -264,7 +261,8 @@ TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocatin
   const std::size_t total = std::accumulate(frames.begin() + 1, frames.end(), std::size_t{0});
   const std::size_t most = *std::max_element(frames.begin() + 1, frames.end());
   const double mean = static_cast<double>(total) / static_cast<double>(frames.size() - 1);
-  EXPECT_LE(popIn, kFirstPickUpAllocations) << "while the balls popped in";
+  // A racer standing on a ball of its colour takes it at once; its flight and seat are ready.
+  EXPECT_EQ(popIn, 0u) << "while the balls popped in and the first pick-ups flew in";
   EXPECT_EQ(steadyStartView, 0u) << "over " << kStartViewFrames - kPopInFrames << " frames of the start view";
   EXPECT_LE(mean, kMeanBound) << total << " allocations over " << frames.size() - 1 << " frames, at most " << most
                               << " in one";
