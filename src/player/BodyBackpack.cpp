@@ -1,5 +1,6 @@
 #include "player/BodyBackpack.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ const lb::Quat BodyBackpack::kCarriedRotation = lb::Quat::Euler(270.0f, 0.0f, 18
 
 void BodyBackpack::Awake() {
   slotItemList.reserve(kPoolSize);
+  shrinking.reserve(kPoolSize);
+  flights.reserve(kPoolSize);
   const std::string& name = gameObject().name();
   if (!backpackParent) lb::Log::Error("BodyBackpack on \"{}\": no backpackParent; balls stack on the racer itself", name);
 
@@ -44,6 +47,8 @@ void BodyBackpack::Awake() {
   }
   holoBombTemplate = *loaded;
   pool = std::make_unique<Pool>(holoBombTemplate, kPoolSize);
+  // The stack is parented under the anchor one ball at a time.
+  Anchor().ReserveChildren(Anchor().childCount() + static_cast<std::size_t>(kPoolSize));
 }
 
 void BodyBackpack::Update() {
@@ -76,27 +81,42 @@ void BodyBackpack::AddItemFrom(lb::GameObject& obj) {
   obj.SetActive(false);  // its spawner notices and lays a new one later
   const lb::Vec3 localPosition = StackPosition(BombCount());
   slotItemList.emplace_back(copy);  // counted at once, before it lands
-  lb::StartRoutine(*this, AnimateBomb(copy, localPosition));
+  // Its first step is counted now, as it would be before a routine of its own first waited.
+  flights.push_back({copy, localPosition, lb::World::Current().time().deltaTime() * kFlightSpeed});
   KelMessageBus::Publish(EventManager::OnBombCollected(&gameObject()));
 }
 
-lb::Routine BodyBackpack::AnimateBomb(lb::Ref<lb::GameObject> ball, lb::Vec3 localPosition) {
-  float time = 0.0f;
-  while (time < 1.0f / kFlightSpeed) {
-    time += lb::World::Current().time().deltaTime() * kFlightSpeed;
+void BodyBackpack::OnEnable() {
+  if (lb::World::Current().Service<lb::RoutineService>().IsRunning(flying)) return;  // only the component was off
+  // Deactivation stopped the routine: the balls then flying stay where they are.
+  flights.clear();
+  flying = lb::StartRoutine(*this, FlyBalls());
+}
+
+lb::Routine BodyBackpack::FlyBalls() {
+  for (;;) {
     co_await lb::EndOfFrame();
-    if (!ball || ball->IsDestroyed()) co_return;
-    lb::Transform& flying = ball->transform();
-    // Recomputed every frame so that the ball follows the moving racer.
-    const lb::Vec3 target = Anchor().TransformPoint(localPosition);
-    const lb::Vec3 position = flying.position();
-    flying.set_position(position + (target - position) * lb::Mathf::Clamp01(time));
-    if (lb::Vec3::Distance(flying.position(), target) < kLandingDistance) break;
+    std::erase_if(flights, [this](Flight& flight) { return AdvanceFlight(flight); });
   }
-  lb::Transform& seated = ball->transform();
-  seated.set_rotation(kCarriedRotation);
-  seated.SetParent(&Anchor(), true);
-  seated.set_localPosition(localPosition);
+}
+
+bool BodyBackpack::AdvanceFlight(Flight& flight) {
+  lb::GameObject* ball = flight.ball.get();
+  if (!ball || ball->IsDestroyed()) return true;
+  lb::Transform& moving = ball->transform();
+  // Recomputed every frame so that the ball follows the moving racer.
+  const lb::Vec3 target = Anchor().TransformPoint(flight.localPosition);
+  const lb::Vec3 position = moving.position();
+  moving.set_position(position + (target - position) * lb::Mathf::Clamp01(flight.time));
+  const bool landed = lb::Vec3::Distance(moving.position(), target) < kLandingDistance;
+  if (!landed && flight.time < 1.0f / kFlightSpeed) {
+    flight.time += lb::World::Current().time().deltaTime() * kFlightSpeed;
+    return false;
+  }
+  moving.set_rotation(kCarriedRotation);
+  moving.SetParent(&Anchor(), true);
+  moving.set_localPosition(flight.localPosition);
+  return true;
 }
 
 void BodyBackpack::AddItem() {
@@ -116,15 +136,32 @@ void BodyBackpack::RemoveItem() {
   const lb::Ref<lb::GameObject> ball = slotItemList.back();
   slotItemList.pop_back();
   if (!ball || ball->IsDestroyed()) return;
-  const lb::Ref<BodyBackpack> self = this;
+  std::erase_if(shrinking, [](const lb::Ref<lb::GameObject>& each) { return !each; });
+  shrinking.push_back(ball);
+  // One object pointer besides this, which std::function holds without allocating; the tween
+  // stops if the ball is destroyed, and OnDestroy stops it if the backpack goes first.
   lb::Tweens()
       .Scale(ball->transform(), lb::Vec3::zero, kPopSeconds)
       .SetEase(lb::Ease::InBack)
-      .OnComplete([self, ball] {
-        if (!self || !self->pool || !ball) return;
-        self->pool->AddToPool(ball.get());
-        ball->transform().set_localScale(lb::Vec3::one);
-      });
+      .OnComplete([this, spent = ball.get()] { OnShrunk(*spent); });
+}
+
+void BodyBackpack::OnShrunk(lb::GameObject& ball) {
+  const auto it = std::find_if(shrinking.begin(), shrinking.end(),
+                               [&ball](const lb::Ref<lb::GameObject>& each) { return each.get() == &ball; });
+  if (it != shrinking.end()) {
+    *it = shrinking.back();
+    shrinking.pop_back();
+  }
+  if (!pool) return;
+  pool->AddToPool(&ball);
+  ball.transform().set_localScale(lb::Vec3::one);
+}
+
+void BodyBackpack::OnDestroy() {
+  for (const lb::Ref<lb::GameObject>& ball : shrinking)
+    if (ball) lb::Tweens().Kill(ball->transform());
+  shrinking.clear();
 }
 
 void BodyBackpack::OnDrawDebug() {

@@ -10,6 +10,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineService.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -46,7 +47,9 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
   void AddBombFrom(lb::GameObject& from) { AddItemFrom(from); }
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
+  void OnDestroy() override;
   // Blue: where the stack starts and the sphere balls are picked up from.
   void OnDrawDebug() override;
 
@@ -58,10 +61,23 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
   lb::LayerMask interactionLayer;          // where collectable balls lie
 
  private:
+  // A ball flying onto the back.
+  struct Flight {
+    lb::Ref<lb::GameObject> ball;
+    lb::Vec3 localPosition;  // its seat, in the anchor's space
+    float time = 0.0f;       // progress: 1 / kFlightSpeed ends the flight wherever the ball is
+  };
+
   void AddItem();
   void AddItemFrom(lb::GameObject& obj);
   void RemoveItem();
-  lb::Routine AnimateBomb(lb::Ref<lb::GameObject> ball, lb::Vec3 localPosition);
+  // A spent ball has shrunk away: back to the pool.
+  void OnShrunk(lb::GameObject& ball);
+  // Every ball flying onto the back, moved once at the end of each frame: one routine for the
+  // backpack's life rather than one per pick-up, whose coroutine frame would be allocated.
+  lb::Routine FlyBalls();
+  // Moves a flying ball towards its seat; true once it is seated.
+  bool AdvanceFlight(Flight& flight);
   // Where the n-th ball (from 0) sits in the anchor's space.
   lb::Vec3 StackPosition(int n) const;
   // The level's anchor, else the racer itself (reported when created).
@@ -69,6 +85,10 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
 
   lb::TemplateRef holoBombTemplate;
   std::vector<lb::Ref<lb::GameObject>> slotItemList;  // a stack: the back is the top
+  std::vector<Flight> flights;  // in pick-up order
+  lb::RoutineHandle flying;
+  // Spent balls still shrinking; their tweens call back into this backpack, so they end with it.
+  std::vector<lb::Ref<lb::GameObject>> shrinking;
   std::unique_ptr<Pool> pool;                          // none when the colour or template was missing
   std::array<lb::Collider*, kScanSlots> hitColliders{};  // scan results, valid only during the scan
 };

@@ -38,7 +38,6 @@ void CanonController::Awake() {
   if (drawTrajectory) drawTrajectory->set_ballRadius(BallRadius());
   initialRotation = transform().eulerAngles();
   currentFirePower = (powerRange.x + powerRange.y) * 0.5f;
-  flights.reserve(static_cast<std::size_t>(poolSize > 0 ? poolSize : 0));
 }
 
 void CanonController::LoadBalls() {
@@ -58,6 +57,11 @@ void CanonController::LoadBalls() {
   }
   canonBallPool = std::make_unique<Pool>(*loaded, poolSize);
   colors->Prefetch(canonBallPool->ObjectPool());
+  // Watched from the start, so that a copy's first shot subscribes nothing.
+  const PooledObjectQueue& idle = canonBallPool->ObjectPool();
+  flights.reserve(idle.size());
+  for (std::size_t i = 0; i < idle.size(); ++i)
+    if (lb::GameObject* ball = idle[i]) FlightOf(*ball);
 }
 
 float CanonController::BallRadius() const {
@@ -149,13 +153,12 @@ bool CanonController::ShootCanonBall() {
   return true;
 }
 
-void CanonController::WatchFlight(lb::GameObject& ball) {
+void CanonController::WatchFlight(lb::GameObject& ball) { FlightOf(ball).inFlight = true; }
+
+CanonController::BallFlight& CanonController::FlightOf(lb::GameObject& ball) {
   std::size_t free = flights.size();
   for (std::size_t i = 0; i < flights.size(); ++i) {
-    if (flights[i].ball.get() == &ball) {
-      flights[i].inFlight = true;
-      return;
-    }
+    if (flights[i].ball.get() == &ball) return flights[i];
     if (!flights[i].ball && free == flights.size()) free = i;
   }
 
@@ -164,8 +167,9 @@ void CanonController::WatchFlight(lb::GameObject& ball) {
   if (free == flights.size()) flights.emplace_back();
   BallFlight& flight = flights[free];
   flight.ball = &ball;
-  flight.inFlight = true;
+  flight.inFlight = false;
   flight.whenDisabled = trigger->WhenDisabledAsObservable().Subscribe([this, free](const lb::Unit&) { OnBallDisabled(free); });
+  return flight;
 }
 
 void CanonController::OnBallDisabled(std::size_t index) {

@@ -84,6 +84,8 @@ class CanonController : public CanonControllerBase, public IController {
   void ClampHeading();
   bool ShootCanonBall();
   void WatchFlight(lb::GameObject& ball);
+  // The ball's entry, made with its subscription the first time.
+  BallFlight& FlightOf(lb::GameObject& ball);
   void OnBallDisabled(std::size_t flight);
 
   bool active = false;
@@ -94,5 +96,5 @@ class CanonController : public CanonControllerBase, public IController {
   lb::Vec3 initialRotation{};  // world Euler degrees at creation; y is the centre of the aim arc
   float currentFirePower = 0;  // within powerRange
   float canFireTimer = 0;      // time since level load at the last shot
-  std::vector<BallFlight> flights;  // one per ball this cannon has fired
+  std::vector<BallFlight> flights;  // one per ball of the pool
 };

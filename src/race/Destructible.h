@@ -8,6 +8,7 @@
 #include "platform/scene/Ref.h"
 
 namespace lb {
+class Rigidbody;
 class Transform;
 }
 
@@ -22,6 +23,7 @@ class Destructible : public lb::Component {
   struct Piece {
     lb::Ref<lb::Transform> transform;
     bool brokenOff = false;
+    lb::Ref<lb::Rigidbody> spareBody;  // a wall piece's own: made switched off, switched on when it breaks off
   };
 
   int amountCanonballsToDestroyThisObject = 10;  // level data: hits that destroy the object, >= 1

@@ -1,6 +1,7 @@
 #include "race/DestructibleWall.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -30,6 +31,18 @@ void DestructibleWall::OnCreated() {
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Piece& a, const Piece& b) { return HeightOf(a) < HeightOf(b); });
   std::reverse(pieces.begin(), pieces.end());
+  // A piece's body and its simulation record are made now and stay switched off until the piece
+  // breaks off: switching on then makes the very calls that adding the body would make, in the
+  // same order, without allocating during play.
+  for (Piece& piece : pieces) {
+    lb::Transform* target = piece.transform.get();
+    if (!target || target->GetComponent<lb::Rigidbody>()) continue;
+    auto body = std::make_unique<lb::Rigidbody>();
+    body->set_enabled(false);
+    auto& added = static_cast<lb::Rigidbody&>(target->gameObject().AddComponent(std::move(body)));
+    added.PrepareRecord();
+    piece.spareBody = &added;
+  }
 }
 
 void DestructibleWall::Destruct(lb::Vec3 position, float radius) {
@@ -54,8 +67,11 @@ void DestructibleWall::BreakOff(Piece& piece, int minForce, int maxForceExclusiv
   lb::Transform* target = piece.transform.get();
   if (!target) return;  // destroyed by other means meanwhile
   lb::GameObject& object = target->gameObject();
-  lb::Rigidbody* body = object.GetComponent<lb::Rigidbody>();
-  if (!body) body = &object.AddComponent<lb::Rigidbody>();
+  lb::Rigidbody* body = piece.spareBody.get();
+  if (body)
+    body->set_enabled(true);
+  else if (body = object.GetComponent<lb::Rigidbody>(); !body)
+    body = &object.AddComponent<lb::Rigidbody>();
   body->set_constraints(lb::RigidbodyConstraints::None);
   const auto force = static_cast<float>(lb::Random::Range(minForce, maxForceExclusive));
   body->AddExplosionForce(force, position, radius, 0.0f, lb::ForceMode::Force);

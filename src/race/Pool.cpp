@@ -53,6 +53,7 @@ void Pool::Grow() {
   if (!template_) return;
   lb::GameObject* copy = lb::Instantiate(template_);  // at the template's own pose
   if (!copy) return;
+  ++made_;
   AddToPool(copy);
   if (copy->IsDestroyed()) return;  // its own creation handler may have destroyed it
   if (parent_) copy->transform().SetParent(&parent_->transform(), true);

@@ -43,11 +43,14 @@ class Pool {
   const PooledObjectQueue& ObjectPool() const { return pool_; }
   // Makes `size` more idle copies.
   void FillPool();
+  // Copies made since the pool was built, those of its first filling included.
+  int CopiesMade() const { return made_; }
 
  private:
   void Grow();
 
   int size_;                  // copies made when the pool is built
+  int made_ = 0;
   lb::TemplateRef template_;  // shared with the resources cache
   PooledObjectQueue pool_;
   lb::Ref<lb::GameObject> parent_;  // the scene's; new copies go under it

@@ -105,8 +105,9 @@ void StageCanonballSpawner::BuildPools() {
     else
       lb::Log::Error("{}", prefab.error());  // left out
   }
-  // Enough idle copies of every colour to fill the whole grid before the first frame.
-  const int size = std::max(canonBallSpawnSize.x, 0) * std::max(canonBallSpawnSize.y, 0);
+  // Enough idle copies of every colour to fill the whole grid before the first frame, and the
+  // reserve that respawns draw on, made now so that a race makes no copies.
+  const int size = std::max(canonBallSpawnSize.x, 0) * std::max(canonBallSpawnSize.y, 0) + kReserveCopies;
   for (const lb::TemplateRef& prefab : collectableBombs) {
     const std::optional<ColorObj> color = ColourOf(*prefab);
     if (!color) {

@@ -26,6 +26,13 @@ class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler 
 
   // Where the ball templates are, one per colour.
   static constexpr std::string_view kTemplateFolder = "Prefabs/CollectableBombs/";
+  // Idle copies of each colour made at load beyond the grid's points. A taken ball is never
+  // given back (giving it back would change the instance ids that break ties in the bots'
+  // scans), so every respawn takes a further copy. A race on the shipped levels takes at most
+  // 24 beyond the grid from one pool (the single-colour yards, emptied again and again; 10
+  // seeds of each level, idle and autopilot); twice that leaves room for longer races. A pool
+  // that runs dry still makes copies.
+  static constexpr int kReserveCopies = 48;
   // Resource paths of every ball template under the folder, in path order.
   static std::vector<std::string> TemplatePaths();
   // The colour a ball template's root ColorType gives its copies, read without making one; none

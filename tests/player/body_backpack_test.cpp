@@ -13,6 +13,7 @@
 #include "player/BodyBackpack.h"
 #include "player/BodyController.h"
 #include "race/CollectableBomb.h"
+#include "race/ColorRegistryContainer.h"
 
 namespace {
 
@@ -326,6 +327,30 @@ TEST_F(BodyBackpackTest, ScanAndFlightAllocateNothingOnceWarm) {
   StepFrames(1);
   ASSERT_EQ(Backpack(racer).BombCount(), 1);
   EXPECT_NO_ALLOCATIONS(StepFrames(15));  // flying in, nothing else in reach
+}
+
+// Once the first ball has flown in and shrunk away, the next pick-up, its flight, the shot that
+// spends it and the shrink back into the pool allocate nothing.
+TEST_F(BodyBackpackTest, PickingUpAndSpendingAllocateNothingOnceWarm) {
+  GameObject& racer = Racer(ColorObj::Blue);
+  BodyBackpack& backpack = Backpack(racer);
+  GameObject& first = Ball({0.5f, 0.5f, 0}, ColorObj::Blue);
+  StepFrames(1);
+  ASSERT_FALSE(first.activeSelf());
+  StepFrames(120);
+  backpack.RemoveBomb();
+  StepFrames(30);
+  ASSERT_EQ(backpack.BombCount(), 0);
+
+  GameObject& second = Ball({20.5f, 0.5f, 0}, ColorObj::Blue);
+  (void)ColorRegistryContainer::Instance()->Get(second);  // the registry's first look is not the backpack's
+  StepFrames(1);
+  racer.transform().set_position({20, 0, 0});
+  EXPECT_NO_ALLOCATIONS(StepFrames(1));  // the pick-up
+  ASSERT_EQ(backpack.BombCount(), 1);
+  EXPECT_NO_ALLOCATIONS(StepFrames(120));  // its flight
+  EXPECT_NO_ALLOCATIONS(backpack.RemoveBomb(); StepFrames(30));
+  EXPECT_EQ(backpack.BombCount(), 0);
 }
 
 }  // namespace

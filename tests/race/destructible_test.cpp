@@ -71,7 +71,11 @@ class DestructibleTest : public DestructionTest {
     for (int i = 0; i < pieces; ++i) heights.push_back(0.01f * static_cast<float>(i));
     return heights;
   }
-  static bool BrokenOff(const lb::Transform& piece) { return piece.GetComponent<lb::Rigidbody>() != nullptr; }
+  // A wall's pieces carry a body switched off until they break off.
+  static bool BrokenOff(const lb::Transform& piece) {
+    const lb::Rigidbody* body = piece.GetComponent<lb::Rigidbody>();
+    return body && body->enabled();
+  }
 
   std::vector<std::string> events_;
   std::vector<lb::Ref<Destructible>> destroyed_;
@@ -136,6 +140,26 @@ TEST_F(DestructibleTest, AmongPiecesOfEqualHeightTheLaterChildGoesFirst) {
   wall.DestructRadius(kBlast, kRadius);
   EXPECT_TRUE(BrokenOff(*children[1]));
   EXPECT_FALSE(BrokenOff(*children[0]));
+}
+
+// Each piece's body is made, switched off, with the wall, and a hit switches on those it breaks
+// off: no component is added during play.
+TEST_F(DestructibleTest, PiecesCarryABodySwitchedOffUntilTheyBreakOff) {
+  DestructibleWall& wall = Build(RisingHeights(12), 4);
+  const auto& children = wall.transform().children();
+  std::vector<std::size_t> components;
+  for (const lb::Transform* piece : children) {
+    const lb::Rigidbody* body = piece->GetComponent<lb::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->enabled());
+    components.push_back(piece->gameObject().components().size());
+  }
+  wall.DestructRadius(kBlast, kRadius);
+  StepFrames(1);
+  EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const lb::Transform* piece) { return BrokenOff(*piece); }),
+            3);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    EXPECT_EQ(children[i]->gameObject().components().size(), components[i]) << "piece " << i;
 }
 
 TEST_F(DestructibleTest, PiecesLoseTheirCollidersAndTheWallKeepsItsOwn) {

@@ -135,14 +135,15 @@ TEST_F(SpawnerTest, DebugViewDrawsTheGridPointsAndItsBoxInRed) {
   EXPECT_EQ(drawn.solids.size(), spheres.size());
 }
 
-TEST_F(SpawnerTest, KeepsOnePoolPerColourHoldingTheWholeGridBeforeTheFirstFrame) {
+TEST_F(SpawnerTest, KeepsOnePoolPerColourHoldingTheWholeGridAndTheReserveBeforeTheFirstFrame) {
+  constexpr std::size_t kCopies = 16 + StageCanonballSpawner::kReserveCopies;
   StageCanonballSpawner& spawner = MakeSpawner();
   const auto& pools = spawner.CanonBallPools();
   ASSERT_EQ(pools.size(), 4u);
   const ColorObj order[] = {ColorObj::Blue, ColorObj::Green, ColorObj::Pink, ColorObj::Purple};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(pools[i].first, order[i]);
-    EXPECT_EQ(pools[i].second->ObjectPool().size(), 16u);
+    EXPECT_EQ(pools[i].second->ObjectPool().size(), kCopies);
   }
 
   const std::size_t objectsBefore = ObjectCount();
@@ -151,16 +152,17 @@ TEST_F(SpawnerTest, KeepsOnePoolPerColourHoldingTheWholeGridBeforeTheFirstFrame)
   for (const auto& [colour, pool] : pools) {
     const auto taken = std::count_if(spawner.SpawnedCanonballs().begin(), spawner.SpawnedCanonballs().end(),
                                      [&](const auto& ball) { return ColourOf(*ball) == colour; });
-    EXPECT_EQ(pool->ObjectPool().size() + static_cast<std::size_t>(taken), 16u) << ToString(colour);
+    EXPECT_EQ(pool->ObjectPool().size() + static_cast<std::size_t>(taken), kCopies) << ToString(colour);
   }
 }
 
-TEST_F(SpawnerTest, EmptyGridStillBuildsEmptyPools) {
+TEST_F(SpawnerTest, EmptyGridStillBuildsPoolsOfTheReserveAlone) {
   StageCanonballSpawner& spawner = MakeSpawner({{0, 5}});
   StepFrames(2);
   EXPECT_TRUE(spawner.SpawnedCanonballs().empty());
   ASSERT_EQ(spawner.CanonBallPools().size(), 4u);
-  for (const auto& entry : spawner.CanonBallPools()) EXPECT_TRUE(entry.second->ObjectPool().empty());
+  for (const auto& entry : spawner.CanonBallPools())
+    EXPECT_EQ(entry.second->ObjectPool().size(), std::size_t{StageCanonballSpawner::kReserveCopies});
 }
 
 TEST_F(SpawnerTest, ColoursComeFromTheSeededGeneratorInPoolOrder) {
@@ -268,26 +270,34 @@ TEST_F(SpawnerTest, RespawnsATakenBallAfterItsTimeInRealTimePoppingInFromZero) {
   }
 }
 
-TEST_F(SpawnerTest, PoolsGrowOneCopyAtATimeOnceRespawnsOutrunThem) {
+// Every respawn takes a copy that was never used; the ones made at load come first, and only
+// a pool whose reserve is spent makes copies, one at a time.
+TEST_F(SpawnerTest, RespawnsDrawOnTheReserveMadeAtLoadThenPoolsGrowOneCopyAtATime) {
   StageCanonballSpawner& spawner = MakeSpawner({{1, 1}});
   StepFrames(1);
+  constexpr int kBuilt = 1 + StageCanonballSpawner::kReserveCopies;  // per colour
+  constexpr int kTakes = 4 * kBuilt + 8;  // beyond every pool's reserve, whatever colours come
   std::set<GameObject*> seen;
   int used[4] = {};
-  for (int round = 0; round < 9; ++round) {
-    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 1u) << round;
+  for (int take = 0; take < kTakes; ++take) {
+    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 1u) << take;
     GameObject& ball = *spawner.SpawnedCanonballs()[0];
     seen.insert(&ball);
     ++used[static_cast<int>(ColourOf(ball))];
     ball.SetActive(false);
     StepSeconds(1.1);
   }
-  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen.size(), std::size_t{kTakes});
+  int grown = 0;
   for (const auto& [colour, pool] : spawner.CanonBallPools()) {
     const GameObject* parent = world().FindGameObject(std::string(ToString(colour)) + "CollectableBomb Pool");
     ASSERT_NE(parent, nullptr) << ToString(colour);
     const int inUse = used[static_cast<int>(colour)] + (ColourOf(*spawner.SpawnedCanonballs()[0]) == colour);
-    EXPECT_EQ(parent->transform().childCount(), static_cast<std::size_t>(std::max(1, inUse))) << ToString(colour);
+    EXPECT_EQ(parent->transform().childCount(), static_cast<std::size_t>(std::max(kBuilt, inUse))) << ToString(colour);
+    EXPECT_EQ(pool->CopiesMade(), std::max(kBuilt, inUse)) << ToString(colour);
+    grown += inUse > kBuilt;
   }
+  EXPECT_GT(grown, 0) << "no pool ran past its reserve";
 }
 
 // Each copy is watched once, when its pool makes it: a respawn from an idle copy, with its pop-in,
@@ -306,6 +316,22 @@ TEST_F(SpawnerTest, RespawningFromAnIdleCopyAllocatesNothing) {
     EXPECT_EQ(spawner.SpawnedCanonballs().back()->components().size(), components) << round;
   }
   EXPECT_EQ(allocations, 0u);
+}
+
+// A small grid emptied again and again, as a racer's own yard is: the respawns take the
+// reserve made at load, so they make no copies and allocate nothing.
+TEST_F(SpawnerTest, RespawnsBeyondTheGridAllocateNothingWhileTheReserveLasts) {
+  StageCanonballSpawner& spawner = MakeSpawner({{1, 1}});
+  StepSeconds(0.6);
+  std::size_t allocations = 0;
+  for (int take = 0; take < 12; ++take) {  // three times the grid's copies of some colour at least
+    ASSERT_EQ(spawner.SpawnedCanonballs().size(), 1u) << take;
+    spawner.SpawnedCanonballs()[0]->SetActive(false);
+    allocations += lb::testing::CountAllocations([&] { StepSeconds(spawner.canonBallRespawnTime + 0.6); });
+  }
+  EXPECT_EQ(allocations, 0u);
+  for (const auto& [colour, pool] : spawner.CanonBallPools())
+    EXPECT_EQ(pool->CopiesMade(), 1 + StageCanonballSpawner::kReserveCopies) << ToString(colour);
 }
 
 TEST_F(SpawnerTest, RespawnDueAfterTheSpawnerIsGoneDoesNothing) {

@@ -225,6 +225,7 @@ TEST_F(RaceAllocations, ReusingAPooledBombAllocatesNothing) {
 struct ShippedRace {
   const char* level;
   std::uint32_t seed;
+  bool autopilot;  // else the player stands still and the bots decide the race
 };
 
 class ShippedRaceAllocations : public ::testing::TestWithParam<ShippedRace> {};
@@ -232,13 +233,10 @@ class ShippedRaceAllocations : public ::testing::TestWithParam<ShippedRace> {};
 TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocating) {
   constexpr int kStartViewFrames = 120;
   constexpr int kPopInFrames = 60;  // balls pop in over 0.5 s; the first pick-ups fly in
-  // A racer standing on a ball of its colour takes it at once: the fly-in re-parents the ball,
-  // and the backpack's list of children grows the first time.
-  constexpr std::size_t kFirstPickUpAllocations = 8;
   constexpr double kAfterTheEndSeconds = 6;
-  // What is left is not per-frame work: pools that run dry make copies (the spawners' by design),
-  // broken-off pieces get bodies, particle effects size their buffers at their first play.
-  constexpr double kMeanBound = 1.5;
+  // Pools, pieces' bodies and effect buffers are made at load; what is left happens once a race
+  // (the end's analytics and saved progress) or seldom (the physics engine's own lists growing).
+  constexpr double kMeanBound = 0.05;
   RaceSession session(GetParam().level, GetParam().seed, LevelSource::Shipped);
   ASSERT_EQ(session.Open(), "");
 
@@ -250,7 +248,12 @@ TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocatin
   for (int i = kPopInFrames; i < kStartViewFrames; ++i) steadyStartView += frames[std::size_t(i)];
   frames.push_back(CountAllocations([&] { session.TapToStart(); }));
   while (!session.decided() && session.seconds() < kRaceSecondsBound)
-    frames.push_back(CountAllocations([&] { session.Frame(); }));
+    frames.push_back(CountAllocations([&] {
+      if (GetParam().autopilot)
+        session.Frame();
+      else
+        session.IdleFrame();
+    }));
   ASSERT_TRUE(session.decided()) << "undecided after " << kRaceSecondsBound << " simulated seconds";
   const double over = session.seconds() + kAfterTheEndSeconds;
   while (session.seconds() < over) frames.push_back(CountAllocations([&] { session.IdleFrame(); }));
@@ -258,7 +261,8 @@ TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocatin
   const std::size_t total = std::accumulate(frames.begin() + 1, frames.end(), std::size_t{0});
   const std::size_t most = *std::max_element(frames.begin() + 1, frames.end());
   const double mean = static_cast<double>(total) / static_cast<double>(frames.size() - 1);
-  EXPECT_LE(popIn, kFirstPickUpAllocations) << "while the balls popped in";
+  // A racer standing on a ball of its colour takes it at once; its flight and seat are ready.
+  EXPECT_EQ(popIn, 0u) << "while the balls popped in and the first pick-ups flew in";
   EXPECT_EQ(steadyStartView, 0u) << "over " << kStartViewFrames - kPopInFrames << " frames of the start view";
   EXPECT_LE(mean, kMeanBound) << total << " allocations over " << frames.size() - 1 << " frames, at most " << most
                               << " in one";
@@ -267,14 +271,19 @@ TEST_P(ShippedRaceAllocations, TheBallsPopInAndTheStartViewWaitsWithoutAllocatin
   RecordProperty("most_in_a_frame", static_cast<int>(most));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedRaceAllocations,
-                         ::testing::Values(ShippedRace{"scenes/Level0.json", 1}, ShippedRace{"scenes/Level1.json", 1},
-                                           ShippedRace{"scenes/Level2.json", 1}, ShippedRace{"scenes/Level3.json", 1},
-                                           ShippedRace{"scenes/Level4.json", 1}, ShippedRace{"scenes/Level5.json", 1}),
+std::vector<ShippedRace> ShippedRaces() {
+  std::vector<ShippedRace> races;
+  for (const char* level : {"scenes/Level0.json", "scenes/Level1.json", "scenes/Level2.json", "scenes/Level3.json",
+                            "scenes/Level4.json", "scenes/Level5.json"})
+    for (const bool autopilot : {true, false}) races.push_back({level, 1, autopilot});
+  return races;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedRaceAllocations, ::testing::ValuesIn(ShippedRaces()),
                          [](const ::testing::TestParamInfo<ShippedRace>& info) {
                            std::string name = info.param.level;
                            name = name.substr(name.find('/') + 1);
-                           return name.substr(0, name.find('.'));
+                           return name.substr(0, name.find('.')) + (info.param.autopilot ? "Autopilot" : "Idle");
                          });
 
 }  // namespace

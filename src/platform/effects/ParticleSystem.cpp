@@ -23,6 +23,8 @@ ParticleSystem::~ParticleSystem() {
 void ParticleSystem::Awake() {
   // Effects draw from their own generator, so they never shift the game's random sequence.
   random_.seed(randomSeed != 0 ? randomSeed : 0x9E3779B9u ^ liveSlot());
+  // Sized with the object, so that a pooled copy's first burst allocates nothing.
+  Reserve();
 }
 
 void ParticleSystem::OnEnable() {

@@ -24,7 +24,8 @@ enum class ParticleSystemStopBehavior {
 // A burst emitter: each cycle of `duration` seconds starts with `burstCount` particles thrown
 // from the object's position at `startSpeed`, in random directions within `shapeAngle` degrees
 // of the object's up axis. Particles live in world space in a buffer of `maxParticles`, made
-// when the system first plays; simulating it allocates nothing.
+// when the system wakes (again at a play if maxParticles changed); playing and simulating it
+// allocate nothing.
 class ParticleSystem final : public Component {
  public:
   std::string_view typeName() const override { return "ParticleSystem"; }

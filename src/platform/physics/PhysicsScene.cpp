@@ -435,8 +435,13 @@ btTransform PhysicsScene::BodyFrameFor(const BodyRecord& body, Vec3 position, Qu
 
 void PhysicsScene::AddBody(Rigidbody& rigidbody) {
   if (rigidbody.record_) return;
-  std::unique_ptr<BodyRecord> record = rigidbody.spare_ ? std::unique_ptr<BodyRecord>(rigidbody.spare_.release())
-                                                         : std::make_unique<BodyRecord>();
+  std::unique_ptr<BodyRecord> record(rigidbody.spare_.release());
+  if (!record) {
+    record = std::make_unique<BodyRecord>();
+    // Room for a solid with the record: a pooled body whose collider is first built in play (a
+    // bomb made at load, fired later) then allocates nothing.
+    record->solids.reserve(1);
+  }
   std::unique_ptr<btRigidBody> idle;
   if (record->body) {
     // Fresh state, but the memory of the record it had: its lists keep their room.

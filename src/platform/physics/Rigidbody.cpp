@@ -48,6 +48,10 @@ void Rigidbody::CorrectFields() {
   constraints_ = constraints_ & RigidbodyConstraints::FreezeAll;
 }
 
+void Rigidbody::PrepareRecord() {
+  if (!record_ && !spare_) spare_ = detail::SpareRecord<detail::BodyRecord>(new detail::BodyRecord());
+}
+
 void Rigidbody::OnDisable() {
   if (scene_) scene_->RemoveBody(*this);
 }

@@ -72,6 +72,10 @@ class Rigidbody final : public Component {
   void WakeUp();
   bool IsSleeping() const;
 
+  // Makes the simulation's record of a body not yet switched on, so that switching it on the
+  // first time allocates nothing either: for a body made at load and used later.
+  void PrepareRecord();
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -65,6 +65,8 @@ class Transform final : public Component {
   std::size_t childCount() const { return children_.size(); }
   Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for this many children, so that parenting that many here later allocates nothing.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   int GetSiblingIndex() const;
   // A descendant by slash-separated path of names ("Barrel/Muzzle"), or none.
   Transform* Find(std::string_view path) const;

@@ -173,6 +173,13 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSamePattern) {
   for (std::size_t i = 0; i < std::size_t(a.particleCount()); ++i) EXPECT_EQ(a.positions()[i], b.positions()[i]);
 }
 
+// A pooled bomb's explosion: its buffer is made with the object, not at its first burst.
+TEST_F(ParticleSystemTest, AWokenSystemsFirstPlayAllocatesNothing) {
+  ParticleSystem& system = Burst(1.0f, 0.5f, false, 40);
+  EXPECT_NO_ALLOCATIONS(system.Play());
+  EXPECT_EQ(system.particleCount(), 40);
+}
+
 TEST_F(ParticleSystemTest, SteadySimulationAllocatesNothing) {
   ParticleSystem& looping = Burst(0.25f, 0.6f, true, 50);
   looping.gravityModifier = 1.0f;

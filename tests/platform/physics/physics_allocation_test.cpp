@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "AllocationCounter.h"
 #include "PhysicsTest.h"
@@ -64,6 +65,29 @@ TEST_F(PhysicsAllocationTest, SwitchingABodyOffAndOnAgainAllocatesNothing) {
     EXPECT_NO_ALLOCATIONS(object->SetActive(false); physics().Simulate(kStep); object->SetActive(true);
                           physics().Simulate(kStep));
   }
+}
+
+// Pooled copies made at load are switched off before any step: the first time one is switched
+// on in play (a cannon's ball), its collider joins its body without allocating. A body made
+// switched off and prepared (a wall piece's) is likewise switched on without allocating.
+TEST_F(PhysicsAllocationTest, BodiesMadeAtLoadAndFirstSwitchedOnInPlayAllocateNothing) {
+  GameObject& pooled = Ball("Pooled", {0.0f, 5.0f, 8.0f});
+  pooled.SetActive(false);
+  GameObject& piece = Object("Piece", {3.0f, 5.0f, 8.0f});
+  auto made = std::make_unique<Rigidbody>();
+  made->set_enabled(false);
+  auto& body = static_cast<Rigidbody&>(piece.AddComponent(std::move(made)));
+  body.PrepareRecord();
+  // Room and blocks freed by copies gone, as the engine holds them after a level's load.
+  GameObject& gone = Ball("Gone", {6.0f, 5.0f, 8.0f});
+  GameObject& goneToo = Ball("GoneToo", {9.0f, 5.0f, 8.0f});
+  Simulate(1);
+  Destroy(gone);
+  Destroy(goneToo);
+  Simulate(2);
+  EXPECT_NO_ALLOCATIONS(pooled.SetActive(true); physics().Simulate(kStep));
+  EXPECT_NO_ALLOCATIONS(body.set_enabled(true); physics().Simulate(kStep));
+  EXPECT_LT(body.velocity().y, 0.0f) << "the prepared body falls";
 }
 
 // A pop-in or shrink tween changes a collider's size every step.
