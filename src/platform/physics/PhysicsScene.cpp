@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <memory_resource>
@@ -85,17 +86,19 @@ std::pmr::memory_resource& RecyclingHeap() {
 }
 
 struct BlockHeader {
-  std::size_t bytes = 0;
-  std::size_t alignment = 0;
+  std::size_t bytes = 0;   // what was taken from the pool
+  std::size_t offset = 0;  // from the pool's block to the one handed out
 };
 
-std::size_t HeaderRoom(std::size_t alignment) { return (sizeof(BlockHeader) + alignment - 1) / alignment * alignment; }
-
+// The pool's own alignment is not relied on (it hands out blocks aligned to less than asked for
+// some sizes): each block takes room for its header and the alignment, and is aligned by hand.
 void* RecyclingAlloc(std::size_t size, int alignment) {
   const std::size_t align = std::max<std::size_t>(alignof(BlockHeader), static_cast<std::size_t>(alignment));
-  const BlockHeader header{HeaderRoom(align) + size, align};
-  auto* base = static_cast<std::byte*>(RecyclingHeap().allocate(header.bytes, header.alignment));
-  std::byte* block = base + HeaderRoom(align);
+  const std::size_t bytes = sizeof(BlockHeader) + align - 1 + size;
+  auto* base = static_cast<std::byte*>(RecyclingHeap().allocate(bytes, alignof(BlockHeader)));
+  const auto first = reinterpret_cast<std::uintptr_t>(base + sizeof(BlockHeader));
+  auto* block = base + ((first + align - 1) / align * align - reinterpret_cast<std::uintptr_t>(base));
+  const BlockHeader header{bytes, static_cast<std::size_t>(block - base)};
   std::memcpy(block - sizeof(BlockHeader), &header, sizeof(BlockHeader));
   return block;
 }
@@ -105,7 +108,7 @@ void RecyclingFree(void* memory) {
   auto* block = static_cast<std::byte*>(memory);
   BlockHeader header;
   std::memcpy(&header, block - sizeof(BlockHeader), sizeof(BlockHeader));
-  RecyclingHeap().deallocate(block - HeaderRoom(header.alignment), header.bytes, header.alignment);
+  RecyclingHeap().deallocate(block - header.offset, header.bytes, alignof(BlockHeader));
 }
 
 // Bullet's own near callback, without the call that only finds a pair of sleepers to skip.
