@@ -68,12 +68,7 @@ struct GlContext {
   std::string error;
 
   GlContext() {
-    lb::GlWindowSettings settings;
-    settings.width = settings.height = 64;
-    settings.hidden = true;
-    settings.fitToDisplay = false;
-    settings.vsync = false;
-    settings.samples = 0;
+    const lb::GlWindowSettings settings = lb::GlWindowSettings::Offscreen();
     window = lb::GlWindow::Open(settings, error);
     if (window) renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
   }

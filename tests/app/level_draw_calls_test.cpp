@@ -26,12 +26,7 @@ struct Shape {
 };
 
 TEST(LevelDrawCalls, EveryShippedLevelMidRaceDrawsWithinTheBudgetInEitherShape) {
-  lb::GlWindowSettings settings;
-  settings.width = settings.height = 64;
-  settings.hidden = true;
-  settings.fitToDisplay = false;
-  settings.vsync = false;
-  settings.samples = 0;
+  const lb::GlWindowSettings settings = lb::GlWindowSettings::Offscreen();
   std::string error;
   const auto window = lb::GlWindow::Open(settings, error);
   ASSERT_TRUE(window) << "no GL to draw with: " << error;

@@ -20,6 +20,17 @@ struct GlWindowSettings {
   bool hidden = false;  // for drawing offscreen: tests and benchmarks
   bool vsync = true;
   int samples = 4;  // multisampling of the window's own framebuffer; 0 for none
+
+  // A small hidden window whose context draws into offscreen targets: tests and benchmarks.
+  static GlWindowSettings Offscreen() {
+    GlWindowSettings settings;
+    settings.width = settings.height = 64;
+    settings.fitToDisplay = false;
+    settings.hidden = true;
+    settings.vsync = false;
+    settings.samples = 0;
+    return settings;
+  }
 };
 
 // An SDL window with a current GL context: OpenGL 3.3 core where the driver has it, else

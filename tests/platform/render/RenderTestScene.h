@@ -24,13 +24,7 @@ namespace lb::testing {
 class RenderTest : public EngineTest {
  protected:
   static void SetUpTestSuite() {
-    GlWindowSettings settings;
-    settings.width = settings.height = 64;
-    settings.hidden = true;
-    settings.fitToDisplay = false;
-    settings.vsync = false;
-    settings.samples = 0;
-    window_ = GlWindow::Open(settings, error_);
+    window_ = GlWindow::Open(GlWindowSettings::Offscreen(), error_);
     if (window_) renderer_ = SceneRenderer::Create(window_->dialect(), SceneRendererSettings{}, error_);
   }
   static void TearDownTestSuite() {
