@@ -14,6 +14,9 @@ class ObservedList {
  public:
   explicit ObservedList(std::size_t capacity = 64) { members_.reserve(capacity); }
 
+  // Room for this many members, so that adding up to that many later allocates nothing.
+  void Reserve(std::size_t capacity) { members_.reserve(capacity); }
+  std::size_t capacity() const { return members_.capacity(); }
   void Add(T& member) {
     if (std::find(members_.begin(), members_.end(), &member) == members_.end()) members_.push_back(&member);
   }

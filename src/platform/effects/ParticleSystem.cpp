@@ -62,6 +62,7 @@ void ParticleSystem::Play() {
   emitting_ = true;
   time_ = 0.0f;
   EmitBurst();
+  if (system_) system_->Wake(*this);
 }
 
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {

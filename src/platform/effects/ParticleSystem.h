@@ -50,7 +50,7 @@ class ParticleSystem final : public Component {
   void Stop(ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   // Removes every live particle; emission goes on if playing.
   void Clear();
-  // Advances the simulation; the effects system calls it every frame.
+  // Advances the simulation; the effects system calls it every frame while the system is alive.
   void Simulate(float seconds);
 
   // From Play until it was stopped, or until a cycle that does not loop ended and its

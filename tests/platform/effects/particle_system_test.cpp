@@ -174,6 +174,41 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSamePattern) {
 }
 
 // A pooled bomb's explosion: its buffer is made with the object, not at its first burst.
+// Work in proportion to what plays: idle systems are not simulated, a system joins when it plays
+// (here or while its object was inactive) and leaves once its last particle died.
+TEST_F(ParticleSystemTest, OnlySystemsThatPlayOrHaveParticlesAreSimulated) {
+  auto& effects = world().Service<lb::EffectsSystem>();
+  for (int i = 0; i < 20; ++i) Burst(1.0f, 1.0f);
+  ParticleSystem& hit = Burst(0.5f, 0.3f);
+  StepFrames(2);
+  EXPECT_EQ(effects.count(), 21u);
+  EXPECT_EQ(effects.liveCount(), 0u);
+
+  hit.Play();
+  EXPECT_EQ(effects.liveCount(), 1u);
+  StepSeconds(0.1);
+  hit.Stop();  // its particles are still alive
+  StepFrames(1);
+  EXPECT_EQ(effects.liveCount(), 1u);
+  StepSeconds(0.4);
+  EXPECT_EQ(hit.particleCount(), 0);
+  EXPECT_TRUE(hit.isStopped());
+  EXPECT_EQ(effects.liveCount(), 0u);
+
+  ParticleSystem& late = Burst(0.5f, 0.3f);
+  late.gameObject().SetActive(false);
+  late.Play();
+  late.gameObject().SetActive(true);
+  EXPECT_EQ(effects.liveCount(), 1u);
+  StepSeconds(1.0);
+  EXPECT_TRUE(late.isStopped());  // it was simulated to its end
+  EXPECT_EQ(effects.liveCount(), 0u);
+
+  hit.Play();
+  hit.gameObject().SetActive(false);
+  EXPECT_EQ(effects.liveCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, AWokenSystemsFirstPlayAllocatesNothing) {
   ParticleSystem& system = Burst(1.0f, 0.5f, false, 40);
   EXPECT_NO_ALLOCATIONS(system.Play());
