@@ -67,6 +67,8 @@ class Animator final : public Component {
   int layerCount() const;
   // An unknown layer gives an empty state (no name matches).
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  // Its shortNameHash alone, for callers that ask every frame.
+  int GetCurrentStateNameHash(int layer) const;
 
   // Back to the default states and parameter values; enter hooks run at the next evaluation.
   void Rebind();

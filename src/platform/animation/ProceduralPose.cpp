@@ -16,10 +16,11 @@ void ProceduralPose::Awake() {
   stateHash_ = state.empty() ? 0 : Animator::StringToHash(state);
   parameterHash_ = parameter.empty() ? 0 : Animator::StringToHash(parameter);
   if (!animator) animator = GetComponentInParent<Animator>();
+  time_ = &World::Current().time();
 }
 
 float ProceduralPose::TargetWeight(const Animator& source) const {
-  if (!state.empty() && source.GetCurrentAnimatorStateInfo(0).shortNameHash != stateHash_) return 0.0f;
+  if (!state.empty() && source.GetCurrentStateNameHash(0) != stateHash_) return 0.0f;
   if (parameter.empty()) return 1.0f;
   return std::clamp(source.GetFloat(parameterHash_) * parameterScale, 0.0f, 1.0f);
 }
@@ -27,7 +28,7 @@ float ProceduralPose::TargetWeight(const Animator& source) const {
 void ProceduralPose::LateUpdate() {
   const Animator* source = animator.get();
   if (!source || !source->isActiveAndEnabled()) return;
-  const Time& time = World::Current().time();
+  const Time& time = *time_;
   const float seconds =
       (source->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime() : time.deltaTime()) *
       source->speed;

@@ -11,6 +11,7 @@
 namespace lb {
 
 class Animator;
+class Time;
 
 // Poses its object from an animator's state and parameters, for art without clips: while the
 // animator's first layer is in `state`, the object swings about `swingAxis` and eases into a held
@@ -41,6 +42,7 @@ class ProceduralPose final : public Component {
   float TargetWeight(const Animator& source) const;
   void Apply();
 
+  const Time* time_ = nullptr;  // the world's clock; the world outlives its components
   Quat restRotation_ = Quat::identity;
   Vec3 restPosition_ = Vec3::zero;
   int stateHash_ = 0;

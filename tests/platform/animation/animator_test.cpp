@@ -71,7 +71,9 @@ class AnimatorTest : public lb::testing::EngineTest {
   }
 
   static bool In(const Animator& animator, const char* state) {
-    return animator.GetCurrentAnimatorStateInfo(0).IsName(state);
+    const AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(animator.GetCurrentStateNameHash(0), info.shortNameHash);  // the cheap read agrees
+    return info.IsName(state);
   }
   static void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds / kFrame + 0.5)); }
 
@@ -321,6 +323,7 @@ TEST_F(AnimatorTest, AnimatorWithoutControllerAnswersEmpty) {
   EXPECT_FALSE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hit Reaction"));
   EXPECT_TRUE(animator.parameters().empty());
   EXPECT_EQ(animator.layerCount(), 0);
+  EXPECT_EQ(animator.GetCurrentStateNameHash(0), 0);
 }
 
 TEST_F(AnimatorTest, MissingControllerAssetIsAnError) {
