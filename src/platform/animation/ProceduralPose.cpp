@@ -1,14 +1,26 @@
 #include "platform/animation/ProceduralPose.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/animation/Animator.h"
 #include "platform/lifecycle/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace lb {
+
+namespace {
+// Bit for bit: the math types' == tolerates differences that would change the pose.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(const Quat& a, const Quat& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+}  // namespace
 
 void ProceduralPose::Awake() {
   restRotation_ = transform().localRotation();
@@ -50,16 +62,20 @@ void ProceduralPose::Apply() {
   const float wave = std::sin((phase_ + phaseDegrees) * Mathf::Deg2Rad);
   const float swing = swingDegrees * wave * weight_;
   // The held offset changes only with the weight, which rests at full for most of a walk.
-  // Exact: Vec3's == tolerates differences that would change the pose.
-  const bool sameHold =
-      holdDegrees.x == heldDegrees_.x && holdDegrees.y == heldDegrees_.y && holdDegrees.z == heldDegrees_.z;
-  if (weight_ != heldWeight_ || !sameHold) {
+  if (weight_ != heldWeight_ || !SameBits(holdDegrees, heldDegrees_)) {
     held_ = Quat::Euler(holdDegrees * weight_);
     heldWeight_ = weight_;
     heldDegrees_ = holdDegrees;
   }
-  transform().set_localRotation(restRotation_ * Quat::AngleAxis(swing, swingAxis) * held_);
-  transform().set_localPosition(restPosition_ + Vec3::up * (bobHeight * std::abs(wave) * weight_));
+  // Each write marks the whole subtree moved, so what this pose leaves as it is (the turn of a
+  // body that only bobs, the place of a limb that only swings) is not written again.
+  Transform& target = transform();
+  // No turn at all rather than one of minus nothing, so that a pose without a swing repeats exactly.
+  const Quat turn = swing != 0.0f ? Quat::AngleAxis(swing, swingAxis) : Quat::identity;
+  const Quat rotation = restRotation_ * turn * held_;
+  if (!SameBits(target.localRotation(), rotation.normalized())) target.set_localRotation(rotation);
+  const Vec3 position = restPosition_ + Vec3::up * (bobHeight * std::abs(wave) * weight_);
+  if (!SameBits(target.localPosition(), position)) target.set_localPosition(position);
 }
 
 }  // namespace lb

@@ -121,6 +121,28 @@ TEST_F(ProceduralPoseTest, AHeldOffsetChangedAtFullWeightTakesEffect) {
   }
 }
 
+// A held pose that no longer changes does not mark the limb and all below it moved every frame,
+// yet it still wins over anything else that turns the limb meanwhile.
+TEST_F(ProceduralPoseTest, AHeldPoseIsNotWrittenAgainUntilSomethingMovesTheLimb) {
+  ProceduralPose& pose = AddPose();
+  pose.state = "Death";
+  pose.holdDegrees = {-80, 0, 0};
+  pose.blendSeconds = 0.1f;
+  Wake();
+  animator_->SetTrigger("Death");
+  StepFrames(20);
+  ASSERT_FLOAT_EQ(pose.weight(), 1.0f);
+  const Quat held = limb_->transform().localRotation();
+  limb_->transform().hasChanged = false;
+  StepFrames(90);  // whole swings of its (unused) cycle
+  EXPECT_FALSE(limb_->transform().hasChanged);
+
+  limb_->transform().set_localRotation(kRest);
+  StepFrames(1);
+  EXPECT_LT(Quat::Angle(limb_->transform().localRotation(), held), 1e-4f);
+  EXPECT_EQ(limb_->transform().localPosition(), kRestPosition);
+}
+
 TEST_F(ProceduralPoseTest, LeavesTheObjectAloneWhileAtRestOrWithoutAnAnimator) {
   ProceduralPose& pose = AddPose();
   pose.state = "Dance";
