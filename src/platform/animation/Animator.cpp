@@ -178,12 +178,6 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return Info(layer);
 }
 
-int Animator::GetCurrentStateNameHash(int layer) const {
-  if (!bound() || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
-  const LayerState& runtime = layers_[std::size_t(layer)];
-  return boundTo_->layers[std::size_t(layer)].states[std::size_t(runtime.state)].nameHash;
-}
-
 bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
   for (const AnimatorCondition& c : transition.conditions) {
     const Value& v = values_[std::size_t(c.parameter)];

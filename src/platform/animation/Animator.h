@@ -68,7 +68,10 @@ class Animator final : public Component {
   // An unknown layer gives an empty state (no name matches).
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   // Its shortNameHash alone, for callers that ask every frame.
-  int GetCurrentStateNameHash(int layer) const;
+  int GetCurrentStateNameHash(int layer) const {
+    if (!bound() || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
+    return boundTo_->layers[std::size_t(layer)].states[std::size_t(layers_[std::size_t(layer)].state)].nameHash;
+  }
 
   // Back to the default states and parameter values; enter hooks run at the next evaluation.
   void Rebind();

@@ -38,6 +38,18 @@ class ProceduralPoseTest : public lb::testing::EngineTest {
     return pose;
   }
   void Wake() { world().Awaken(*limb_); }
+  // A guard's fall, played until it is held at full weight.
+  ProceduralPose& HeldFall() {
+    ProceduralPose& pose = AddPose();
+    pose.state = "Death";
+    pose.holdDegrees = {-80, 0, 0};
+    pose.blendSeconds = 0;
+    Wake();
+    animator_->SetTrigger("Death");
+    StepFrames(5);
+    EXPECT_FLOAT_EQ(pose.weight(), 1.0f);
+    return pose;
+  }
   float DegreesOffRest() const { return Quat::Angle(kRest, limb_->transform().localRotation()); }
 
   static constexpr Vec3 kRestPosition{0.4f, 1.2f, 0.0f};
@@ -100,14 +112,7 @@ TEST_F(ProceduralPoseTest, EasesIntoItsHeldOffsetAndKeepsIt) {
 
 // The held offset is kept between frames while the weight rests; a new offset still shows.
 TEST_F(ProceduralPoseTest, AHeldOffsetChangedAtFullWeightTakesEffect) {
-  ProceduralPose& pose = AddPose();
-  pose.state = "Death";
-  pose.holdDegrees = {-80, 0, 0};
-  pose.blendSeconds = 0;
-  Wake();
-  animator_->SetTrigger("Death");
-  StepFrames(5);
-  ASSERT_FLOAT_EQ(pose.weight(), 1.0f);
+  ProceduralPose& pose = HeldFall();
   for (const Vec3 hold : {Vec3{-30, 0, 0}, Vec3{-30, 0, 1e-3f}}) {
     pose.holdDegrees = hold;
     StepFrames(1);
@@ -124,14 +129,7 @@ TEST_F(ProceduralPoseTest, AHeldOffsetChangedAtFullWeightTakesEffect) {
 // A held pose that no longer changes does not mark the limb and all below it moved every frame,
 // yet it still wins over anything else that turns the limb meanwhile.
 TEST_F(ProceduralPoseTest, AHeldPoseIsNotWrittenAgainUntilSomethingMovesTheLimb) {
-  ProceduralPose& pose = AddPose();
-  pose.state = "Death";
-  pose.holdDegrees = {-80, 0, 0};
-  pose.blendSeconds = 0.1f;
-  Wake();
-  animator_->SetTrigger("Death");
-  StepFrames(20);
-  ASSERT_FLOAT_EQ(pose.weight(), 1.0f);
+  HeldFall();
   const Quat held = limb_->transform().localRotation();
   limb_->transform().hasChanged = false;
   StepFrames(90);  // whole swings of its (unused) cycle
