@@ -64,15 +64,18 @@ void ProceduralPose::Apply() {
   // The held offset changes only with the weight, which rests at full for most of a walk.
   if (weight_ != heldWeight_ || !SameBits(holdDegrees, heldDegrees_)) {
     held_ = Quat::Euler(holdDegrees * weight_);
+    holds_ = !(held_.x == 0.0f && held_.y == 0.0f && held_.z == 0.0f && held_.w == 1.0f);
     heldWeight_ = weight_;
     heldDegrees_ = holdDegrees;
   }
   // Each write marks the whole subtree moved, so what this pose leaves as it is (the turn of a
   // body that only bobs, the place of a limb that only swings) is not written again.
   Transform& target = transform();
-  // No turn at all rather than one of minus nothing, so that a pose without a swing repeats exactly.
-  const Quat turn = swing != 0.0f ? Quat::AngleAxis(swing, swingAxis) : Quat::identity;
-  const Quat rotation = restRotation_ * turn * held_;
+  // Turns of nothing are left out (they would only flip the sign of zeros), so that a pose
+  // without a swing repeats exactly.
+  Quat rotation = restRotation_;
+  if (swing != 0.0f) rotation = rotation * Quat::AngleAxis(swing, swingAxis);
+  if (holds_) rotation = rotation * held_;
   if (!SameBits(target.localRotation(), rotation.normalized())) target.set_localRotation(rotation);
   const Vec3 position = restPosition_ + Vec3::up * (bobHeight * std::abs(wave) * weight_);
   if (!SameBits(target.localPosition(), position)) target.set_localPosition(position);

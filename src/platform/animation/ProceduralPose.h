@@ -53,6 +53,7 @@ class ProceduralPose final : public Component {
   Quat held_ = Quat::identity;   // Quat::Euler(heldDegrees_ * heldWeight_)
   Vec3 heldDegrees_ = Vec3::zero;
   float heldWeight_ = -1.0f;     // below any weight: held_ is made on the first pose
+  bool holds_ = false;           // held_ turns at all
 };
 
 }  // namespace lb
