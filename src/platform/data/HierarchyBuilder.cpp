@@ -50,7 +50,7 @@ class Builder {
       for (const auto& field : componentSpec.fields) {
         const FieldBinding* binding = componentSpec.type->FindField(field.name);
         if (!binding) continue;  // reported when the file was read
-        reader_.SetLocation(field.file.get(), &index_.path(node), componentSpec.type->name(), field.name);
+        reader_.SetLocation(field.file.get(), index_, node, componentSpec.type->name(), field.name);
         reader_.SetOwner(node, field.baseUp);
         binding->read(component, field.value, reader_);
       }
