@@ -4,6 +4,11 @@
 
 namespace lb {
 
+const Json& SharedJson::get() const {
+  static const Json kNothing;
+  return value_ ? *value_ : kNothing;
+}
+
 FieldValue* ComponentSpec::FindField(std::string_view name) {
   for (auto& field : fields)
     if (field.name == name) return &field;

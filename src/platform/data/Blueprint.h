@@ -13,10 +13,23 @@ namespace lb {
 
 class RegisteredType;
 
+// A value as read from a file, shared by every copy of the spec that holds it: a template's
+// spec is copied for each instance, and an overridden field is replaced whole, never edited.
+class SharedJson {
+ public:
+  SharedJson() = default;
+  SharedJson(const Json& value) : value_(std::make_shared<const Json>(value)) {}  // NOLINT: reads as the value
+  operator const Json&() const { return get(); }                                  // NOLINT: reads as the value
+  const Json& get() const;
+
+ private:
+  std::shared_ptr<const Json> value_;
+};
+
 // One serialised field as read from a file; read into a live component when it is built.
 struct FieldValue {
   std::string name;
-  Json value;
+  SharedJson value;
   // Levels up from the owning object to the object its reference paths start from. Kept
   // relative so that a template's references survive being placed anywhere.
   int baseUp = 0;

@@ -29,7 +29,7 @@ class BlueprintCheck {
         if (field.checked) continue;
         const FieldBinding* binding = component.type->FindField(field.name);
         if (!binding) continue;  // the reader reported it
-        reader_.SetLocation(field.file.get(), &index_.path(node), component.type->name(), field.name);
+        reader_.SetLocation(field.file.get(), index_, node, component.type->name(), field.name);
         reader_.SetOwner(node, field.baseUp);
         binding->check(field.value, reader_);
       }

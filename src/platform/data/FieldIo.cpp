@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/HierarchyIndex.h"
 
 namespace lb {
 
@@ -47,14 +48,23 @@ void FieldReader::SetLocation(const std::string* file, const std::string* object
                               std::string_view field) {
   file_ = file;
   objectPath_ = objectPath;
+  objects_ = nullptr;
   component_ = component;
   field_ = field;
   indices_.clear();
 }
 
+void FieldReader::SetLocation(const std::string* file, const HierarchyIndex& objects, int node,
+                              std::string_view component, std::string_view field) {
+  SetLocation(file, nullptr, component, field);
+  objects_ = &objects;
+  objectNode_ = node;
+}
+
 std::string FieldReader::Where() const {
   std::string where = file_ ? *file_ : std::string("<content>");
   if (objectPath_) where += ": object \"" + *objectPath_ + "\"";
+  if (objects_) where += ": object \"" + objects_->path(objectNode_) + "\"";
   if (!component_.empty() || !field_.empty()) {
     where += ": ";
     where += component_;

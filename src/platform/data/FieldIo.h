@@ -21,6 +21,7 @@
 namespace lb {
 
 class ComponentRegistry;
+class HierarchyIndex;
 
 // Where templates and data assets named by resource path come from (the resources service).
 class AssetSource {
@@ -101,6 +102,9 @@ class FieldReader {
   // Both strings must outlive the reads at this location.
   void SetLocation(const std::string* file, const std::string* objectPath, std::string_view component,
                    std::string_view field);
+  // The same with the object named by its node in `objects`, whose path is made only for a message.
+  void SetLocation(const std::string* file, const HierarchyIndex& objects, int node, std::string_view component,
+                   std::string_view field);
   // Object references go to `out`; without a list they are refused (data assets).
   void CollectReferences(std::vector<ReferenceRequest>* out, bool bind) {
     references_ = out;
@@ -124,6 +128,8 @@ class FieldReader {
   std::size_t failures_ = 0;
   const std::string* file_ = nullptr;
   const std::string* objectPath_ = nullptr;
+  const HierarchyIndex* objects_ = nullptr;  // with objectNode_, when objectPath_ is null
+  int objectNode_ = 0;
   std::string_view component_;
   std::string_view field_;
   std::vector<std::size_t> indices_;

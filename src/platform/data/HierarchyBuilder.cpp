@@ -50,7 +50,7 @@ class Builder {
       for (const auto& field : componentSpec.fields) {
         const FieldBinding* binding = componentSpec.type->FindField(field.name);
         if (!binding) continue;  // reported when the file was read
-        reader_.SetLocation(field.file.get(), &index_.path(node), componentSpec.type->name(), field.name);
+        reader_.SetLocation(field.file.get(), index_, node, componentSpec.type->name(), field.name);
         reader_.SetOwner(node, field.baseUp);
         binding->read(component, field.value, reader_);
       }
@@ -166,8 +166,11 @@ void Wake(const DormantHierarchy& built) {
   World& world = World::Current();
   // Children first: they stay inactive under their still dormant root, which then wakes the
   // whole tree at once.
+  // The roots come in the order of `objects` (parents before children), so one pass finds them.
+  std::size_t nextRoot = 0;
   for (GameObject* object : built.objects) {
-    const bool isRoot = std::find(built.roots.begin(), built.roots.end(), object) != built.roots.end();
+    const bool isRoot = nextRoot < built.roots.size() && built.roots[nextRoot] == object;
+    if (isRoot) ++nextRoot;
     if (!isRoot && !object->IsDestroyed()) world.Awaken(*object);
   }
   // The roots wake as one, so creation handlers find objects later in the file.

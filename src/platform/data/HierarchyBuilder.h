@@ -14,7 +14,7 @@ class ComponentRegistry;
 
 // Objects built with every field and reference set but not yet woken: no handler has run.
 struct DormantHierarchy {
-  std::vector<GameObject*> roots;
+  std::vector<GameObject*> roots;    // in the order they have in `objects`
   std::vector<GameObject*> objects;  // every object, parents before children
 };
 

@@ -4,13 +4,27 @@ namespace lb {
 
 int HierarchyIndex::Add(int parent, const std::string& name) {
   const int index = static_cast<int>(nodes_.size());
-  std::string path = parent == kSceneLevel ? name : nodes_[static_cast<std::size_t>(parent)].path + "/" + name;
-  nodes_.push_back({parent, name, std::move(path), {}});
+  nodes_.push_back({parent, name, {}});
   if (parent == kSceneLevel)
     tops_.push_back(index);
   else
     nodes_[static_cast<std::size_t>(parent)].children.push_back(index);
   return index;
+}
+
+std::string HierarchyIndex::path(int node) const {
+  std::size_t length = 0;
+  for (int at = node; at != kSceneLevel; at = nodes_[static_cast<std::size_t>(at)].parent)
+    length += nodes_[static_cast<std::size_t>(at)].name.size() + 1;
+  std::string path(length - 1, '/');
+  std::size_t end = path.size();
+  for (int at = node; at != kSceneLevel; at = nodes_[static_cast<std::size_t>(at)].parent) {
+    const std::string& name = nodes_[static_cast<std::size_t>(at)].name;
+    end -= name.size();
+    path.replace(end, name.size(), name);
+    if (end > 0) --end;  // over the separator
+  }
+  return path;
 }
 
 int HierarchyIndex::Resolve(int owner, int baseUp, std::string_view path) const {

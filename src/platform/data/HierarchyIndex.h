@@ -15,7 +15,8 @@ class HierarchyIndex {
 
   // `parent` is kSceneLevel for a top object. Returns the new node's number.
   int Add(int parent, const std::string& name);
-  const std::string& path(int node) const { return nodes_[static_cast<std::size_t>(node)].path; }
+  // "a/b/c": made when asked, since only messages need it.
+  std::string path(int node) const;
   std::size_t size() const { return nodes_.size(); }
 
   // The node that `path` names, starting `baseUp` levels above `owner`.
@@ -25,7 +26,6 @@ class HierarchyIndex {
   struct Node {
     int parent;
     std::string name;
-    std::string path;
     std::vector<int> children;
   };
   std::vector<Node> nodes_;

@@ -24,58 +24,92 @@ Result<Json> ReadJsonFile(const std::filesystem::path& file, const JsonLimits& l
 
 namespace {
 
-// Raised from the parser's callback to stop at the first structural problem.
+// Raised from the reader to stop at the first structural problem.
 struct StrictJsonViolation {
   std::string message;
 };
 
-// Watches the parser's events: how deep it is, and which keys each open object has seen.
+// Builds the document with the library's own builder and watches its events on the way: how
+// deep it is, and whether a key is new in its object (the builder would let a repeat replace the
+// earlier value). It keeps no copies of keys: the open containers are read where they are built.
 template <class J>
-class StrictJsonWatch {
+class StrictJsonBuilder {
  public:
-  explicit StrictJsonWatch(int maxDepth) : maxDepth_(maxDepth) {}
+  using number_integer_t = typename J::number_integer_t;
+  using number_unsigned_t = typename J::number_unsigned_t;
+  using number_float_t = typename J::number_float_t;
+  using string_t = typename J::string_t;
+  using binary_t = typename J::binary_t;
 
-  bool operator()(int depth, nlohmann::detail::parse_event_t event, J& parsed) {
-    using Event = nlohmann::detail::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        if (depth >= maxDepth_)
-          throw StrictJsonViolation{"nested deeper than " + std::to_string(maxDepth_) + " levels at " +
-                                    Where(open_.size())};
-        open_.push_back(Container{event == Event::object_start, {}, 0, {}});
-        break;
-      case Event::key: {
-        Container& object = open_.back();
-        std::string key = parsed.template get<std::string>();
-        if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-          throw StrictJsonViolation{"key \"" + key + "\" appears twice in " + Where(open_.size() - 1)};
-        object.keys.push_back(key);
-        object.currentKey = std::move(key);
-        break;
-      }
-      case Event::object_end:
-      case Event::array_end:
-        open_.pop_back();
-        CountElement();
-        break;
-      case Event::value:
-        CountElement();
-        break;
-    }
-    return true;
+  StrictJsonBuilder(J& result, int maxDepth) : result_(result), dom_(result), maxDepth_(maxDepth) {
+    open_.reserve(16);
+  }
+
+  bool null() { return Value(dom_.null()); }
+  bool boolean(bool value) { return Value(dom_.boolean(value)); }
+  bool number_integer(number_integer_t value) { return Value(dom_.number_integer(value)); }
+  bool number_unsigned(number_unsigned_t value) { return Value(dom_.number_unsigned(value)); }
+  bool number_float(number_float_t value, const string_t& text) { return Value(dom_.number_float(value, text)); }
+  bool string(string_t& value) { return Value(dom_.string(value)); }
+  bool binary(binary_t& value) { return Value(dom_.binary(value)); }
+
+  bool start_object(std::size_t length) { return Open(dom_.start_object(length)); }
+  bool start_array(std::size_t length) { return Open(dom_.start_array(length)); }
+  bool end_object() { return Close(dom_.end_object()); }
+  bool end_array() { return Close(dom_.end_array()); }
+
+  bool key(string_t& key) {
+    Container& object = open_.back();
+    const std::size_t before = object.container->size();
+    const bool going = dom_.key(key);
+    if (object.container->size() == before)
+      throw StrictJsonViolation{"key \"" + key + "\" appears twice in " + Where(open_.size() - 1)};
+    object.key = &std::prev(object.container->end()).key();
+    return going;
+  }
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& error) {
+    return dom_.parse_error(position, lastToken, error);
   }
 
  private:
   struct Container {
-    bool isObject;
-    std::vector<std::string> keys;
-    std::size_t index;
-    std::string currentKey;
+    J* container;
+    const std::string* key;  // the latest key of an object, inside the document
+    std::size_t index;       // elements of an array so far
   };
 
+  bool Open(bool going) {
+    if (static_cast<int>(open_.size()) >= maxDepth_)
+      throw StrictJsonViolation{"nested deeper than " + std::to_string(maxDepth_) + " levels at " +
+                                Where(open_.size())};
+    open_.push_back(Container{Latest(), nullptr, 0});
+    return going;
+  }
+
+  bool Close(bool going) {
+    open_.pop_back();
+    CountElement();
+    return going;
+  }
+
+  bool Value(bool going) {
+    CountElement();
+    return going;
+  }
+
+  // The value the builder has just added: the root, an array's last element or an object's
+  // value under its latest key.
+  J* Latest() {
+    if (open_.empty()) return &result_;
+    J& parent = *open_.back().container;
+    if (parent.is_array()) return &parent.back();
+    return &std::prev(parent.end()).value();
+  }
+
   void CountElement() {
-    if (!open_.empty() && !open_.back().isObject) ++open_.back().index;
+    if (!open_.empty() && open_.back().container->is_array()) ++open_.back().index;
   }
 
   // A JSON pointer for the message, through the current element of the first `steps` open
@@ -84,11 +118,17 @@ class StrictJsonWatch {
     std::string path;
     for (std::size_t i = 0; i < steps && i < open_.size(); ++i) {
       const Container& container = open_[i];
-      path += "/" + (container.isObject ? container.currentKey : std::to_string(container.index));
+      path += "/";
+      if (container.container->is_array())
+        path += std::to_string(container.index);
+      else if (container.key)
+        path += *container.key;
     }
     return path.empty() ? "/" : path;
   }
 
+  J& result_;
+  nlohmann::detail::json_sax_dom_parser<J> dom_;
   int maxDepth_;
   std::vector<Container> open_;
 };
@@ -116,7 +156,10 @@ Result<J> ParseStrict(std::string_view text, const std::string& fileName, const 
   if (text.size() > limits.maxBytes)
     return Problems(fileName + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
   try {
-    return J::parse(text, StrictJsonWatch<J>(limits.maxDepth));
+    J result;
+    StrictJsonBuilder<J> builder(result, limits.maxDepth);
+    J::sax_parse(text, &builder);
+    return result;
   } catch (const StrictJsonViolation& violation) {
     return Problems(fileName + ": " + violation.message);
   } catch (const typename J::exception& error) {

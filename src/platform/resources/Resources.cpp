@@ -29,8 +29,11 @@ std::filesystem::path DefaultContentRoot() {
   return here;
 }
 
+constexpr std::string_view kExtension = ".json";
+
+bool HasExtension(std::string_view path) { return path.ends_with(kExtension); }
+
 std::string StripExtension(std::string_view path) {
-  constexpr std::string_view kExtension = ".json";
   if (path.size() > kExtension.size() && path.substr(path.size() - kExtension.size()) == kExtension)
     path.remove_suffix(kExtension.size());
   return std::string(path);
@@ -105,7 +108,19 @@ std::optional<Problems> Resources::NestedTooDeep(const std::string& resourcePath
                   std::to_string(kMaxNestedLoads) + " levels");
 }
 
+template <class Entry>
+const Entry* Resources::FindAsCached(const ByPath<Entry>& cache, std::string_view resourcePath) {
+  // A cached path is checked and normal already; with ".json" it would name another entry.
+  if (HasExtension(resourcePath)) return nullptr;
+  const auto it = cache.find(resourcePath);
+  return it == cache.end() ? nullptr : &it->second;
+}
+
 Result<TemplateRef> Resources::LoadTemplate(std::string_view resourcePath) {
+  if (const TemplateEntry* cached = FindAsCached(templates_, resourcePath)) {
+    if (cached->failure) return *cached->failure;
+    return TemplateRef(cached->handle);
+  }
   Problems refused;
   auto path = CheckPath(resourcePath, refused);
   if (!path) return refused;
@@ -137,6 +152,10 @@ Result<TemplateRef> Resources::LoadTemplate(std::string_view resourcePath) {
 }
 
 Result<DataAsset*> Resources::LoadAsset(std::string_view resourcePath) {
+  if (const AssetEntry* cached = FindAsCached(assetsByPath_, resourcePath)) {
+    if (cached->failure) return *cached->failure;
+    return cached->asset;
+  }
   Problems refused;
   auto path = CheckPath(resourcePath, refused);
   if (!path) return refused;

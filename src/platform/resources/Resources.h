@@ -107,8 +107,21 @@ class Resources final : public WorldService, public AssetSource {
   std::optional<std::filesystem::path> root_;
   std::optional<BuildList> buildList_;
   Problems buildListProblems_;
-  std::unordered_map<std::string, TemplateEntry> templates_;
-  std::unordered_map<std::string, AssetEntry> assetsByPath_;
+  // Looked up by string_view too, so that a path asked for again costs no copy.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  template <class Entry>
+  using ByPath = std::unordered_map<std::string, Entry, PathHash, std::equal_to<>>;
+
+  // The entry of a path written exactly as it is cached, without checking it again; null
+  // otherwise (the caller then checks and normalises it).
+  template <class Entry>
+  static const Entry* FindAsCached(const ByPath<Entry>& cache, std::string_view resourcePath);
+
+  ByPath<TemplateEntry> templates_;
+  ByPath<AssetEntry> assetsByPath_;
   std::unordered_set<std::string> notAssets_;     // files LoadAll found to be templates or broken
   std::vector<std::unique_ptr<DataAsset>> assets_;   // in load order
 };

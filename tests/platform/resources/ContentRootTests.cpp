@@ -74,6 +74,20 @@ TEST_F(ScratchResources, OneFileIsOneTemplateHoweverItsPathIsSpelt) {
   }
 }
 
+TEST_F(ScratchResources, APathEndingInJsonNamesTheFileWithoutItEvenWhenTheOtherIsCached) {
+  content_.Write("Resources/Prefabs/Bomb.json", R"({"name": "Bomb"})");
+  content_.Write("Resources/Prefabs/Bomb.json.json", R"({"name": "Doubled"})");
+  // Cached first under "Prefabs/Bomb.json", which is also how the other file may be asked for.
+  auto doubled = resources().LoadTemplate("Prefabs/Bomb.json.json");
+  ASSERT_TRUE(doubled) << doubled.error();
+  for (const char* spelt : {"Prefabs/Bomb.json", "Prefabs/Bomb", "Prefabs/Bomb.json"}) {
+    auto bomb = resources().LoadTemplate(spelt);
+    ASSERT_TRUE(bomb) << spelt << ": " << bomb.error();
+    EXPECT_EQ((*bomb)->name(), "Bomb") << spelt;
+  }
+  EXPECT_EQ((*resources().LoadTemplate("Prefabs/Bomb.json.json"))->name(), "Doubled");
+}
+
 struct UnreadableFile {
   const char* name;
   void (*place)(const ScratchContent& content, const std::string& file);
