@@ -4,6 +4,7 @@
 
 #include <DetourPathCorridor.h>
 
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshPath.h"
 #include "platform/navigation/NavQueryScratch.h"
@@ -45,6 +46,10 @@ class NavAgentMotion {
 
   // Where the agent last put its object, to notice others moving it.
   Vec3 writtenPosition;
+  // The facing last turned towards and the heading it was made from: most frames keep the heading.
+  Vec3 facedHeading;
+  Quat facing;
+  bool faced = false;
 
  private:
   // Corners from the current position into scratch; the count.
