@@ -52,7 +52,7 @@ class NavAgentMotion {
   bool faced = false;
 
  private:
-  // Corners from the current position into scratch; the count.
+  // Corners from the current position into scratch; the count. Keeps the head of the list.
   int FindCorners(const BakedNavMesh& mesh, NavQueryScratch& scratch);
   float PathLength(int cornerCount, const NavQueryScratch& scratch) const;
 
@@ -65,8 +65,12 @@ class NavAgentMotion {
   Vec3 velocity_;
   Vec3 desiredVelocity_;
   float remaining_ = 0.0f;
-  // remaining_ was measured on the corridor as it is: a walk that did not move needs no second look.
+  // remaining_ and the corners below were measured on the corridor as it is: the next walk steers
+  // by them without looking again, as nothing that changes the corridor has run since.
   bool measured_ = false;
+  int cornerCount_ = 0;
+  Vec3 firstCorner_;
+  unsigned char firstCornerFlags_ = 0;
 };
 
 // Half size of the box searched for the mesh point nearest to an agent or its destination.
