@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -20,17 +22,23 @@ class RegistryContainerBase : public KelSceneSingletonBase<T> {
   // The cached component; else the object's own one, cached; else the default. A miss is not
   // cached, so a component added later is found by the next call.
   TGet* Get(const lb::GameObject& object) {
-    if (auto entry = registry.find(object.instanceId()); entry != registry.end())
-      return GetObjectValue(object, entry->second);
+    const std::uint64_t id = object.instanceId();
+    if (auto entry = registry.find(id); entry != registry.end()) return GetObjectValue(object, entry->second);
+    // The component search is the costly part; it is repeated only once the object gained a component.
+    const auto missed = misses.find(id);
+    if (missed != misses.end() && missed->second == object.componentsAdded()) return GetDefaultValue();
     if (TGet* own = object.GetComponent<TGet>()) {
-      registry.emplace(object.instanceId(), own);
+      if (missed != misses.end()) misses.erase(missed);
+      registry.emplace(id, own);
       return own;
     }
+    misses.insert_or_assign(id, object.componentsAdded());
     return GetDefaultValue();
   }
 
   // Caches every active TGet of the loaded scenes; objects looked up earlier keep their entry.
   void Start() override {
+    misses.reserve(kMissesReserved);
     std::vector<TGet*> found;
     lb::World::Current().FindObjectsOfType(found);
     for (TGet* component : found) registry.try_emplace(component->gameObject().instanceId(), component);
@@ -52,4 +60,11 @@ class RegistryContainerBase : public KelSceneSingletonBase<T> {
 
  private:
   RegistryMap registry;
+  // Room for the bare objects of a level, taken before its first frame, so that meeting a new one
+  // mid-race (a stage's cannon, a lane first stepped on) allocates nothing.
+  static constexpr std::size_t kMissesReserved = 512;
+  static constexpr std::size_t kMissArenaBytes = 32 * 1024;
+  std::pmr::monotonic_buffer_resource missArena{kMissArenaBytes};
+  // Objects found without a TGet, with their count of components added at that search.
+  std::pmr::unordered_map<std::uint64_t, std::uint32_t> misses{&missArena};
 };

@@ -1,6 +1,7 @@
 #include "ui/CarriedBallsCounter.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/camera/Camera.h"
 #include "platform/lifecycle/World.h"
@@ -59,9 +60,8 @@ void CarriedBallsCounter::Start() {
 }
 
 void CarriedBallsCounter::LateUpdate() {
-  const lb::Camera* camera = nullptr;
-  const lb::Canvas* canvas = nullptr;
-  bool placed = false;  // camera and canvas looked up, once a frame and only when a label follows
+  std::optional<View> view;  // looked up once a frame, and only when a label follows
+  bool looked = false;
   for (Entry& entry : entries_) {
     const BodyBackpack* racer = entry.racer.get();
     lb::Text* text = entry.text.get();
@@ -75,12 +75,14 @@ void CarriedBallsCounter::LateUpdate() {
         entry.follow->gameObject().SetActive(count > 0);
     }
     if (!entry.follow || count <= 0) continue;
-    if (!placed) {
-      camera = lb::Camera::main();
-      canvas = Canvas();
-      placed = true;
+    if (!looked) {
+      looked = true;
+      const lb::Camera* camera = lb::Camera::main();
+      const lb::Canvas* canvas = Canvas();
+      if (camera && canvas)
+        view.emplace(View{*camera, lb::Camera::screenSize(), canvas->screenRect(), canvas->scaleFactor()});
     }
-    if (camera && canvas) Follow(entry, *camera, *canvas);
+    if (view) Follow(entry, *view);
   }
 }
 
@@ -90,14 +92,14 @@ const lb::Canvas* CarriedBallsCounter::Canvas() {
   return canvas_.get();
 }
 
-void CarriedBallsCounter::Follow(const Entry& entry, const lb::Camera& camera, const lb::Canvas& canvas) const {
+void CarriedBallsCounter::Follow(const Entry& entry, const View& view) const {
   if (!entry.racer) return;
   const lb::Vec3 head = entry.racer->transform().position() + lb::Vec3{0, labelHeight, 0};
-  const lb::Vec3 onScreen = camera.WorldToScreenPoint(head);
+  const lb::Vec3 onScreen = view.camera.WorldToScreenPoint(head, view.screen);
   lb::RectTransform& rect = *entry.follow;
   // Behind the camera: parked off screen rather than mirrored into view.
-  const lb::Rect screen = canvas.screenRect();
-  const float scale = canvas.scaleFactor();
+  const lb::Rect& screen = view.canvasRect;
+  const float scale = view.scale;
   rect.anchorMin = rect.anchorMax = lb::Vec2{0, 0};
   rect.anchoredPosition = onScreen.z > 0 ? lb::Vec2{(onScreen.x - screen.x) / scale, (onScreen.y - screen.y) / scale}
                                          : lb::Vec2{-10000, -10000};

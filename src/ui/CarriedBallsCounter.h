@@ -5,7 +5,9 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/math/Vec2.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -40,8 +42,15 @@ class CarriedBallsCounter : public lb::Component {
     lb::Ref<lb::RectTransform> follow;  // none: a fixed label (the player's)
     int shown = -1;
   };
+  // What every label of a frame is placed by, read once for them all.
+  struct View {
+    const lb::Camera& camera;
+    lb::Vec2 screen;      // pixels
+    lb::Rect canvasRect;  // the canvas on the screen, pixels
+    float scale;          // pixels per canvas unit
+  };
   const lb::Canvas* Canvas();
-  void Follow(const Entry& entry, const lb::Camera& camera, const lb::Canvas& canvas) const;
+  void Follow(const Entry& entry, const View& view) const;
 
   std::vector<Entry> entries_;
   lb::Ref<lb::Canvas> canvas_;  // the nearest canvas on this object or above it

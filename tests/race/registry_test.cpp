@@ -130,6 +130,28 @@ TEST_F(RegistryTest, LockFollowsTheLiveStateComponent) {
   EXPECT_FALSE(States().IsLocked(bridge));
 }
 
+
+// The ground probes ask about the same bare surfaces every frame, so what they learn is kept;
+// it must not outlive a change to the object's components.
+TEST_F(RegistryTest, LockAddedToASurfaceAfterMissesIsFoundByTheNextTest) {
+  world().CreateGameObject("Registries").AddComponent<StateContainer>();
+  GameObject& surface = world().CreateGameObject("Surface");
+  StepFrames(1);
+  EXPECT_FALSE(States().IsLocked(surface));
+  EXPECT_FALSE(States().IsLocked(surface));  // asked again, unchanged
+
+  surface.AddComponent<ColorType>().type = ColorObj::Blue;  // something else first
+  EXPECT_FALSE(States().IsLocked(surface));
+  surface.AddComponent<State>();
+  EXPECT_TRUE(States().IsLocked(surface));
+
+  GameObject& other = world().CreateGameObject("Other");
+  EXPECT_FALSE(States().IsLocked(other));
+  bool locked = true;
+  EXPECT_NO_ALLOCATIONS(locked = States().IsLocked(other));  // a repeated miss stores nothing more
+  EXPECT_FALSE(locked);
+}
+
 class Marker : public lb::Component {};
 class DerivedMarker : public Marker {};
 

@@ -69,8 +69,11 @@ void NavAgentMotion::ClearPath() {
 }
 
 int NavAgentMotion::FindCorners(const BakedNavMesh& mesh, NavQueryScratch& scratch) {
-  return corridor_.findCorners(scratch.corners, scratch.cornerFlags, scratch.cornerPolys,
-                               NavQueryScratch::kMaxCorners, &mesh.query(), &scratch.allAreas);
+  cornerCount_ = corridor_.findCorners(scratch.corners, scratch.cornerFlags, scratch.cornerPolys,
+                                       NavQueryScratch::kMaxCorners, &mesh.query(), &scratch.allAreas);
+  firstCorner_ = cornerCount_ > 0 ? FromDetour(scratch.corners) : Vec3::zero;
+  firstCornerFlags_ = cornerCount_ > 0 ? scratch.cornerFlags[0] : 0;
+  return cornerCount_;
 }
 
 float NavAgentMotion::PathLength(int cornerCount, const NavQueryScratch& scratch) const {
@@ -90,7 +93,12 @@ float NavAgentMotion::PathLength(int cornerCount, const NavQueryScratch& scratch
 
 void NavAgentMotion::Measure(const BakedNavMesh& mesh, NavQueryScratch& scratch) {
   if (measured_) return;
-  remaining_ = hasPath_ && placed_ ? PathLength(FindCorners(mesh, scratch), scratch) : 0.0f;
+  if (hasPath_ && placed_) {
+    remaining_ = PathLength(FindCorners(mesh, scratch), scratch);
+  } else {
+    remaining_ = 0.0f;
+    cornerCount_ = 0;
+  }
   measured_ = true;
 }
 
@@ -102,9 +110,11 @@ void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, 
   int corners = 0;
   Vec3 desired = Vec3::zero;
   if (hasPath_) {
-    corners = FindCorners(mesh, scratch);
-    remaining_ = PathLength(corners, scratch);
-    measured_ = true;
+    if (!measured_) {
+      remaining_ = PathLength(FindCorners(mesh, scratch), scratch);
+      measured_ = true;
+    }
+    corners = cornerCount_;
     if (!tuning.isStopped && corners > 0 && remaining_ > tuning.stoppingDistance) {
       float speed = std::max(0.0f, tuning.speed);
       if (tuning.autoBraking) {
@@ -112,7 +122,7 @@ void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, 
         const float stopAt = std::max(0.0f, tuning.stoppingDistance - kStopMargin);
         speed = std::min(speed, std::sqrt(2.0f * acceleration * std::max(0.0f, remaining_ - stopAt)));
       }
-      desired = (FromDetour(scratch.corners) - from).normalized() * speed;
+      desired = (firstCorner_ - from).normalized() * speed;
     }
   }
   desiredVelocity_ = desired;
@@ -125,9 +135,9 @@ void NavAgentMotion::Walk(const BakedNavMesh& mesh, const NavMeshAgent& tuning, 
 
   Vec3 to = from + velocity_ * deltaTime;
   bool reachesEnd = false;
-  if (corners == 1 && (scratch.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+  if (corners == 1 && (firstCornerFlags_ & DT_STRAIGHTPATH_END)) {
     // Never past the end of the path: stop on it.
-    const Vec3 end = FromDetour(scratch.corners);
+    const Vec3 end = firstCorner_;
     if ((velocity_ * deltaTime).magnitude() >= Vec3::Distance(from, end)) {
       to = end;
       reachesEnd = true;

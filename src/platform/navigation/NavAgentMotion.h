@@ -4,6 +4,7 @@
 
 #include <DetourPathCorridor.h>
 
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshPath.h"
 #include "platform/navigation/NavQueryScratch.h"
@@ -45,9 +46,13 @@ class NavAgentMotion {
 
   // Where the agent last put its object, to notice others moving it.
   Vec3 writtenPosition;
+  // The facing last turned towards and the heading it was made from: most frames keep the heading.
+  Vec3 facedHeading;
+  Quat facing;
+  bool faced = false;
 
  private:
-  // Corners from the current position into scratch; the count.
+  // Corners from the current position into scratch; the count. Keeps the head of the list.
   int FindCorners(const BakedNavMesh& mesh, NavQueryScratch& scratch);
   float PathLength(int cornerCount, const NavQueryScratch& scratch) const;
 
@@ -60,8 +65,12 @@ class NavAgentMotion {
   Vec3 velocity_;
   Vec3 desiredVelocity_;
   float remaining_ = 0.0f;
-  // remaining_ was measured on the corridor as it is: a walk that did not move needs no second look.
+  // remaining_ and the corners below were measured on the corridor as it is: the next walk steers
+  // by them without looking again, as nothing that changes the corridor has run since.
   bool measured_ = false;
+  int cornerCount_ = 0;
+  Vec3 firstCorner_;
+  unsigned char firstCornerFlags_ = 0;
 };
 
 // Half size of the box searched for the mesh point nearest to an agent or its destination.

@@ -1,6 +1,8 @@
 #include "platform/navigation/NavigationService.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/log/Log.h"
@@ -28,6 +30,12 @@ constexpr float kTurnMinSpeedSqr = 1e-4f;  // (m/s)²
 constexpr float kMostNeighbourCells = 8.0f;
 // Up to this many agents, looking at every pair costs less than filing them in a grid.
 constexpr std::size_t kEveryPairUpTo = 16;
+// Bit for bit, so that a kept facing is the very one the heading would give (zero's sign included).
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 }  // namespace
 
 NavigationService::NavigationService(World& world)
@@ -263,7 +271,12 @@ void NavigationService::WriteTransform(NavMeshAgent& agent, float deltaTime) {
     const Vec3 v = motion.velocity();
     const Vec3 heading{v.x, 0.0f, v.z};
     if (heading.sqrMagnitude() > kTurnMinSpeedSqr) {
-      const Quat facing = Quat::LookRotation(heading);
+      if (!motion.faced || !SameBits(heading, motion.facedHeading)) {
+        motion.facing = Quat::LookRotation(heading);
+        motion.facedHeading = heading;
+        motion.faced = true;
+      }
+      const Quat facing = motion.facing;
       const Quat now = transform.rotation();
       if (!(now == facing))
         transform.set_rotation(Quat::RotateTowards(now, facing, std::max(0.0f, agent.angularSpeed) * deltaTime));

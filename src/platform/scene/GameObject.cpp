@@ -21,6 +21,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentsAdded_;
   World::Current().RegisterComponent(added);
   if (activeInHierarchy_) {
     added.awoken_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -81,6 +82,8 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Counts every component ever added; a search that found nothing holds while this is unchanged.
+  std::uint32_t componentsAdded() const { return componentsAdded_; }
 
  private:
   friend class World;
@@ -101,6 +104,7 @@ class GameObject final : public Object {
   Scene* scene_;  // the owner
   Transform* transform_ = nullptr;  // components_[0]
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsAdded_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

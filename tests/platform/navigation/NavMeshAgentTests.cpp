@@ -127,6 +127,24 @@ TEST_F(NavMeshAgentTest, TurnsToFaceItsWayAtItsAngularSpeed) {
   EXPECT_TRUE(lb::SameRotation(fixed.transform().rotation(), Quat::identity));
 }
 
+// The facing for an unchanged heading is kept from frame to frame; a turn given by someone else
+// must still be undone, and a new heading must still be faced.
+TEST_F(NavMeshAgentTest, TurnedAwayOnAStraightWayItTurnsBackThenFacesTheNextHeading) {
+  BakeFloorWithWall();
+  NavMeshAgent& agent = SpawnAgent({-8, 0, -6}, "agent");
+  ASSERT_TRUE(agent.SetDestination({8, 0, -6}));
+  StepFrames(90);
+  ASSERT_TRUE(lb::SameRotation(agent.transform().rotation(), Quat::LookRotation(Vec3::right), 0.5));
+
+  agent.transform().set_rotation(Quat::identity);
+  StepFrames(60);
+  EXPECT_TRUE(lb::SameRotation(agent.transform().rotation(), Quat::LookRotation(Vec3::right), 0.5));
+
+  ASSERT_TRUE(agent.SetDestination({-8, 0, -6}));  // back the way it came
+  StepFrames(120);
+  EXPECT_TRUE(lb::SameRotation(agent.transform().rotation(), Quat::LookRotation(Vec3::left), 0.5));
+}
+
 TEST_F(NavMeshAgentTest, IsStoppedHoldsStillAndKeepsThePath) {
   BakeFloorWithWall();
   NavMeshAgent& agent = SpawnAgent({-8, 0, -6});
