@@ -40,6 +40,9 @@ struct ColliderRecord {
   bool built = false;    // false while waiting to be placed (pending)
   bool trigger = false;
   BodyRecord* body = nullptr;  // the body it belongs to; none when static
+  // The transform's chainVersion() when body was last found: bodies coming and going place
+  // their colliders again themselves, so only a new parent can give it another owner.
+  std::uint32_t ownerChain = 0;
   ShapeSpec desc;
   std::unique_ptr<btCollisionShape> shape;
   // Its own Bullet object: static colliders and every trigger (triggers never join a body's
@@ -71,6 +74,7 @@ struct BodyRecord {
   bool moved = false;       // pose set by the simulation side this step: write it back
   // The frame last written to the transform, while nothing else has moved it since.
   btTransform pulled = btTransform::getIdentity();
+  btTransform pulledFrom = btTransform::getIdentity();  // the body's frame that pulled came from
   bool pulledValid = false;
   bool wasActive = false;   // awake after the previous step
   bool awakeInStep = false; // awake when the step's collision detection ran

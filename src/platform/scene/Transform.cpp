@@ -19,6 +19,11 @@ void Transform::MarkChanged() {
   for (Transform* child : children_) child->MarkChanged();
 }
 
+void Transform::MarkReparented() {
+  ++chainVersion_;
+  for (Transform* child : children_) child->MarkReparented();
+}
+
 void Transform::set_localPosition(const Vec3& value) {
   localPosition_ = value;
   MarkChanged();
@@ -45,8 +50,18 @@ void Transform::set_rotation(const Quat& world) {
 Vec3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 void Transform::set_eulerAngles(const Vec3& degrees) { set_rotation(Quat::Euler(degrees)); }
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
-  set_position(world);
-  set_rotation(worldRotation);
+  // One walk up the chain and one mark of the subtree, giving the bits set_position then
+  // set_rotation would.
+  if (parent_) {
+    Vec3 local = world;
+    const Quat parentRotation = parent_->IntoLocal(local);
+    localPosition_ = local;
+    localRotation_ = (Quat::Inverse(parentRotation) * worldRotation).normalized();
+  } else {
+    localPosition_ = world;
+    localRotation_ = worldRotation.normalized();
+  }
+  MarkChanged();
 }
 Vec3 Transform::lossyScale() const {
   return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -65,6 +80,12 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   return DivideSafe(Quat::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+// InverseTransformPoint and rotation() in one walk: the same steps, root first.
+Quat Transform::IntoLocal(Vec3& point) const {
+  const Quat parentRotation = parent_ ? parent_->IntoLocal(point) : Quat::identity;
+  point = DivideSafe(Quat::Inverse(localRotation_) * (point - localPosition_), localScale_);
+  return parent_ ? parentRotation * localRotation_ : localRotation_;
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
@@ -108,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = parent_ ? DivideSafe(worldScale, parent_->lossyScale()) : worldScale;
   }
   MarkChanged();
+  MarkReparented();
   gameObject().OnParentChanged();
 }
 

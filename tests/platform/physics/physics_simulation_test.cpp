@@ -531,6 +531,34 @@ TEST_F(PhysicsSimulationTest, ColliderMovedUnderABodyJoinsItAndLeavesItWhenMoved
   EXPECT_EQ(crate.transform().position().x, left);
 }
 
+// The owner is looked for again only when the chain of parents changes: a new parent two levels
+// up must reach the collider as surely as one of its own.
+TEST_F(PhysicsSimulationTest, ColliderWhoseHolderIsMovedUnderABodyJoinsItAndLeavesIt) {
+  GameObject& cart = Object("Cart", {0.0f, 5.0f, 0.0f});
+  auto& body = cart.AddComponent<Rigidbody>();
+  body.set_useGravity(false);
+  GameObject& holder = Object("Holder", {0.0f, 5.0f, 0.0f});
+  GameObject& crate = Object("Crate", {0.0f, 5.0f, 0.0f});
+  crate.transform().SetParent(&holder.transform());
+  auto& box = AddBox(crate, Vec3::one);
+  Simulate(3);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+
+  holder.transform().SetParent(&cart.transform());
+  Simulate(1);
+  EXPECT_EQ(box.attachedRigidbody(), &body);
+  body.set_velocity({1.0f, 0.0f, 0.0f});
+  Simulate(10);
+  EXPECT_NEAR(crate.transform().position().x, 10 * kStep, 1e-4f);
+
+  holder.transform().SetParent(nullptr);
+  Simulate(1);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  const float left = crate.transform().position().x;
+  Simulate(10);
+  EXPECT_EQ(crate.transform().position().x, left);
+}
+
 TEST_F(PhysicsSimulationTest, ScaledObjectsCollideWithTheirScaledShape) {
   GameObject& ground = Ground();
   GameObject& ball = Ball("Ball", {0.0f, 3.0f, 0.0f});
