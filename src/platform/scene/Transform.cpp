@@ -15,8 +15,16 @@ Vec3 DivideSafe(Vec3 v, Vec3 by) {
 
 void Transform::MarkChanged() {
   hasChanged = true;
-  worldStale_ = true;
-  for (Transform* child : children_) child->MarkChanged();
+  worldStale_ = positionStale_ = rotationStale_ = true;
+  for (Transform* child : children_) {
+    // Most parts of a model have none below them: marked here, without the call.
+    if (!child->children_.empty()) {
+      child->MarkChanged();
+      continue;
+    }
+    child->hasChanged = true;
+    child->worldStale_ = child->positionStale_ = child->rotationStale_ = true;
+  }
 }
 
 void Transform::MarkReparented() {
@@ -39,11 +47,26 @@ void Transform::set_localScale(const Vec3& value) {
 Vec3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
 void Transform::set_localEulerAngles(const Vec3& degrees) { set_localRotation(Quat::Euler(degrees)); }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// Kept as worked out, so a second read gives the very same bits without the walk.
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  if (positionStale_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionStale_ = false;
+  }
+  return worldPosition_;
+}
 void Transform::set_position(const Vec3& world) {
   set_localPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  if (rotationStale_) {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
+}
 void Transform::set_rotation(const Quat& world) {
   set_localRotation(parent_ ? Quat::Inverse(parent_->rotation()) * world : world);
 }
@@ -83,9 +106,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 // InverseTransformPoint and rotation() in one walk: the same steps, root first.
 Quat Transform::IntoLocal(Vec3& point) const {
-  const Quat parentRotation = parent_ ? parent_->IntoLocal(point) : Quat::identity;
+  if (parent_) parent_->IntoLocal(point);
   point = DivideSafe(Quat::Inverse(localRotation_) * (point - localPosition_), localScale_);
-  return parent_ ? parentRotation * localRotation_ : localRotation_;
+  return rotation();
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {

@@ -95,7 +95,13 @@ class Transform final : public Component {
   std::vector<Transform*> children_;     // observes, in sibling order
   mutable Mat4 world_;                   // localToWorldMatrix(), valid while !worldStale_
   mutable std::uint32_t worldVersion_ = 0;
-  mutable bool worldStale_ = true;
+  // position() and rotation() below a parent, each valid while not stale: every change along
+  // the chain marks them stale through MarkChanged.
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable bool worldStale_ = true;  // side by side with the two below: marked with one store
+  mutable bool positionStale_ = true;
+  mutable bool rotationStale_ = true;
   std::uint32_t chainVersion_ = 0;
 };
 

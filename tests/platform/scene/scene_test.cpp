@@ -119,8 +119,16 @@ TEST_F(SceneTest, WorldPoseFollowsTheParentChain) {
   ExpectNear(child.transform().localPosition(), {0, 0, 1});
 }
 
-// The matrix is kept between reads; every change along the chain must still reach it.
-TEST_F(SceneTest, LocalToWorldMatrixFollowsEveryChangeAlongTheChain) {
+// Rotation along the chain, worked out afresh without any kept value.
+Quat ChainRotation(const lb::Transform& t) {
+  Quat q = t.localRotation();
+  for (const lb::Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
+  return q;
+}
+
+// The matrix, position and rotation are kept between reads; every change along the chain must
+// still reach them.
+TEST_F(SceneTest, WorldPoseAndMatrixFollowEveryChangeAlongTheChain) {
   GameObject& base = world().CreateGameObject("base");
   GameObject& arm = world().CreateGameObject("arm");
   GameObject& hand = world().CreateGameObject("hand");
@@ -152,13 +160,20 @@ TEST_F(SceneTest, LocalToWorldMatrixFollowsEveryChangeAlongTheChain) {
   const Vec3 probes[] = {Vec3::zero, {1, 0, 0}, {0, 1, 0}, {0.5f, -2, 4}};
   GameObject* objects[] = {&base, &arm, &hand};
   for (const Change& change : changes) {
-    for (GameObject* object : objects) object->transform().localToWorldMatrix();  // each read once before
+    for (GameObject* object : objects) {  // each read once before
+      object->transform().localToWorldMatrix();
+      object->transform().position();
+      object->transform().rotation();
+    }
     change.apply(base, arm, hand);
     for (GameObject* object : objects) {
       SCOPED_TRACE(std::string(change.what) + ", " + object->name());
       for (Vec3 probe : probes)
         ExpectNear(object->transform().localToWorldMatrix().MultiplyPoint3x4(probe),
                    object->transform().TransformPoint(probe));
+      ExpectNear(object->transform().position(), object->transform().TransformPoint(Vec3::zero));
+      const Quat chain = ChainRotation(object->transform());
+      for (Vec3 probe : probes) ExpectNear(object->transform().rotation() * probe, chain * probe);
     }
   }
 }
