@@ -755,12 +755,8 @@ void PhysicsScene::PullBodies() {
     record.wasActive = active;
     record.moved = false;
     if (!write) continue;
-    // Awake but unmoved: the transform already holds exactly what writing would give it. The
-    // body's own frame is compared first, since equal frames in give an equal frame out.
-    const btTransform& world = record.body->getWorldTransform();
-    if (!moved && record.pulledValid && world == record.pulledFrom) continue;
     const btTransform frame = record.TransformFrame();
-    record.pulledFrom = world;
+    // Awake but unmoved: the transform already holds exactly what writing would give it.
     if (!moved && record.pulledValid && frame == record.pulled) continue;
     record.pulled = frame;
     record.pulledValid = true;

@@ -74,7 +74,6 @@ struct BodyRecord {
   bool moved = false;       // pose set by the simulation side this step: write it back
   // The frame last written to the transform, while nothing else has moved it since.
   btTransform pulled = btTransform::getIdentity();
-  btTransform pulledFrom = btTransform::getIdentity();  // the body's frame that pulled came from
   bool pulledValid = false;
   bool wasActive = false;   // awake after the previous step
   bool awakeInStep = false; // awake when the step's collision detection ran
