@@ -363,6 +363,7 @@ void PhysicsScene::Build(ColliderRecord& record) {
   else
     record.shape = MakeShape(record.desc);
   record.body = FindOwner(collider);
+  record.ownerChain = collider.transform().chainVersion();
   record.childIndex = -1;
   if (record.body) record.offset = FrameInBody(collider, record.body->rigidbody->transform());
   record.built = true;
@@ -675,7 +676,12 @@ void PhysicsScene::PushTransforms(bool stepping) {
     const Collider& collider = *record.collider;
     // A new size is built again as Bullet has always seen it (out of the world and back in, in
     // the same order), so that the race stays the same; the records and Bullet objects are reused.
-    if (FindOwner(collider) != record.body || !(collider.ScaledSpec(t.lossyScale()) == record.desc)) {
+    bool sameOwner = true;
+    if (t.chainVersion() != record.ownerChain) {
+      sameOwner = FindOwner(collider) == record.body;
+      record.ownerChain = t.chainVersion();
+    }
+    if (!sameOwner || !(collider.ScaledSpec(t.lossyScale()) == record.desc)) {
       Unbuild(record);
       MakePending(record);
       continue;

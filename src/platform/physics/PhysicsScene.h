@@ -40,6 +40,9 @@ struct ColliderRecord {
   bool built = false;    // false while waiting to be placed (pending)
   bool trigger = false;
   BodyRecord* body = nullptr;  // the body it belongs to; none when static
+  // The transform's chainVersion() when body was last found: bodies coming and going place
+  // their colliders again themselves, so only a new parent can give it another owner.
+  std::uint32_t ownerChain = 0;
   ShapeSpec desc;
   std::unique_ptr<btCollisionShape> shape;
   // Its own Bullet object: static colliders and every trigger (triggers never join a body's

@@ -15,8 +15,21 @@ Vec3 DivideSafe(Vec3 v, Vec3 by) {
 
 void Transform::MarkChanged() {
   hasChanged = true;
-  worldStale_ = true;
-  for (Transform* child : children_) child->MarkChanged();
+  worldStale_ = positionStale_ = rotationStale_ = true;
+  for (Transform* child : children_) {
+    // Most parts of a model have none below them: marked here, without the call.
+    if (!child->children_.empty()) {
+      child->MarkChanged();
+      continue;
+    }
+    child->hasChanged = true;
+    child->worldStale_ = child->positionStale_ = child->rotationStale_ = true;
+  }
+}
+
+void Transform::MarkReparented() {
+  ++chainVersion_;
+  for (Transform* child : children_) child->MarkReparented();
 }
 
 void Transform::set_localPosition(const Vec3& value) {
@@ -34,19 +47,44 @@ void Transform::set_localScale(const Vec3& value) {
 Vec3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
 void Transform::set_localEulerAngles(const Vec3& degrees) { set_localRotation(Quat::Euler(degrees)); }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// Kept as worked out, so a second read gives the very same bits without the walk.
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  if (positionStale_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionStale_ = false;
+  }
+  return worldPosition_;
+}
 void Transform::set_position(const Vec3& world) {
   set_localPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  if (rotationStale_) {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
+}
 void Transform::set_rotation(const Quat& world) {
   set_localRotation(parent_ ? Quat::Inverse(parent_->rotation()) * world : world);
 }
 Vec3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 void Transform::set_eulerAngles(const Vec3& degrees) { set_rotation(Quat::Euler(degrees)); }
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
-  set_position(world);
-  set_rotation(worldRotation);
+  // One walk up the chain and one mark of the subtree, giving the bits set_position then
+  // set_rotation would.
+  if (parent_) {
+    Vec3 local = world;
+    const Quat parentRotation = parent_->IntoLocal(local);
+    localPosition_ = local;
+    localRotation_ = (Quat::Inverse(parentRotation) * worldRotation).normalized();
+  } else {
+    localPosition_ = world;
+    localRotation_ = worldRotation.normalized();
+  }
+  MarkChanged();
 }
 Vec3 Transform::lossyScale() const {
   return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -65,6 +103,12 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   return DivideSafe(Quat::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+// InverseTransformPoint and rotation() in one walk: the same steps, root first.
+Quat Transform::IntoLocal(Vec3& point) const {
+  if (parent_) parent_->IntoLocal(point);
+  point = DivideSafe(Quat::Inverse(localRotation_) * (point - localPosition_), localScale_);
+  return rotation();
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
@@ -108,6 +152,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = parent_ ? DivideSafe(worldScale, parent_->lossyScale()) : worldScale;
   }
   MarkChanged();
+  MarkReparented();
   gameObject().OnParentChanged();
 }
 

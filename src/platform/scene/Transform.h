@@ -72,6 +72,10 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Goes up whenever this transform or one above it is given a new parent, so that what is
+  // worked out from the chain of parents can be kept until then.
+  std::uint32_t chainVersion() const { return chainVersion_; }
+
   // Set whenever the world pose of this transform changed; whoever mirrors it (physics)
   // clears it after reading.
   bool hasChanged = false;
@@ -79,7 +83,10 @@ class Transform final : public Component {
  private:
   friend class World;
   void MarkChanged();
+  void MarkReparented();
   const Mat4& RefreshWorld() const;
+  // Turns a world point into this transform's local space; returns its world rotation.
+  Quat IntoLocal(Vec3& point) const;
 
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -88,7 +95,14 @@ class Transform final : public Component {
   std::vector<Transform*> children_;     // observes, in sibling order
   mutable Mat4 world_;                   // localToWorldMatrix(), valid while !worldStale_
   mutable std::uint32_t worldVersion_ = 0;
-  mutable bool worldStale_ = true;
+  // position() and rotation() below a parent, each valid while not stale: every change along
+  // the chain marks them stale through MarkChanged.
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable bool worldStale_ = true;  // side by side with the two below: marked with one store
+  mutable bool positionStale_ = true;
+  mutable bool rotationStale_ = true;
+  std::uint32_t chainVersion_ = 0;
 };
 
 }  // namespace lb

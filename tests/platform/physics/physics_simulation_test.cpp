@@ -507,28 +507,61 @@ TEST_F(PhysicsSimulationTest, KinematicBodyMadeDynamicStartsToFall) {
   EXPECT_EQ(log.collisions.size(), 1u);
 }
 
+// The owner is looked for again only when the chain of parents changes: a new parent two levels
+// up must reach the collider as surely as one of its own.
 TEST_F(PhysicsSimulationTest, ColliderMovedUnderABodyJoinsItAndLeavesItWhenMovedOut) {
-  GameObject& cart = Object("Cart", {0.0f, 5.0f, 0.0f});
-  auto& body = cart.AddComponent<Rigidbody>();
-  body.set_useGravity(false);
-  GameObject& crate = Object("Crate", {0.0f, 5.0f, 0.0f});
-  auto& box = AddBox(crate, Vec3::one);
+  struct Cart {
+    const char* name;
+    bool byItsHolder;  // the crate's holder is moved, not the crate
+    float z;           // carts far enough apart never to meet
+    Rigidbody* body = nullptr;
+    GameObject* crate = nullptr;
+    GameObject* moved = nullptr;
+    BoxCollider* box = nullptr;
+    float left = 0.0f;
+  };
+  Cart carts[] = {{"the crate itself", false, 0.0f}, {"the crate's holder", true, 20.0f}};
+  for (Cart& c : carts) {
+    GameObject& cart = Object("Cart", {0.0f, 5.0f, c.z});
+    c.body = &cart.AddComponent<Rigidbody>();
+    c.body->set_useGravity(false);
+    c.crate = &Object("Crate", {0.0f, 5.0f, c.z});
+    c.moved = c.crate;
+    if (c.byItsHolder) {
+      c.moved = &Object("Holder", {0.0f, 5.0f, c.z});
+      c.crate->transform().SetParent(&c.moved->transform());
+    }
+    c.box = &AddBox(*c.crate, Vec3::one);
+  }
   Simulate(1);
-  EXPECT_EQ(box.attachedRigidbody(), nullptr);
-
-  crate.transform().SetParent(&cart.transform());
+  for (Cart& c : carts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.box->attachedRigidbody(), nullptr);
+    c.moved->transform().SetParent(&c.body->transform());
+  }
   Simulate(1);
-  EXPECT_EQ(box.attachedRigidbody(), &body);
-  body.set_velocity({1.0f, 0.0f, 0.0f});
+  for (Cart& c : carts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.box->attachedRigidbody(), c.body);
+    c.body->set_velocity({1.0f, 0.0f, 0.0f});
+  }
   Simulate(10);
-  EXPECT_NEAR(crate.transform().position().x, 10 * kStep, 1e-4f);
-
-  crate.transform().SetParent(nullptr);
+  for (Cart& c : carts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(c.crate->transform().position().x, 10 * kStep, 1e-4f);
+    c.moved->transform().SetParent(nullptr);
+  }
   Simulate(1);
-  EXPECT_EQ(box.attachedRigidbody(), nullptr);
-  const float left = crate.transform().position().x;
+  for (Cart& c : carts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.box->attachedRigidbody(), nullptr);
+    c.left = c.crate->transform().position().x;
+  }
   Simulate(10);
-  EXPECT_EQ(crate.transform().position().x, left);
+  for (Cart& c : carts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.crate->transform().position().x, c.left);
+  }
 }
 
 TEST_F(PhysicsSimulationTest, ScaledObjectsCollideWithTheirScaledShape) {

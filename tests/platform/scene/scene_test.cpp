@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,8 +119,16 @@ TEST_F(SceneTest, WorldPoseFollowsTheParentChain) {
   ExpectNear(child.transform().localPosition(), {0, 0, 1});
 }
 
-// The matrix is kept between reads; every change along the chain must still reach it.
-TEST_F(SceneTest, LocalToWorldMatrixFollowsEveryChangeAlongTheChain) {
+// Rotation along the chain, worked out afresh without any kept value.
+Quat ChainRotation(const lb::Transform& t) {
+  Quat q = t.localRotation();
+  for (const lb::Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
+  return q;
+}
+
+// The matrix, position and rotation are kept between reads; every change along the chain must
+// still reach them.
+TEST_F(SceneTest, WorldPoseAndMatrixFollowEveryChangeAlongTheChain) {
   GameObject& base = world().CreateGameObject("base");
   GameObject& arm = world().CreateGameObject("arm");
   GameObject& hand = world().CreateGameObject("hand");
@@ -150,15 +160,102 @@ TEST_F(SceneTest, LocalToWorldMatrixFollowsEveryChangeAlongTheChain) {
   const Vec3 probes[] = {Vec3::zero, {1, 0, 0}, {0, 1, 0}, {0.5f, -2, 4}};
   GameObject* objects[] = {&base, &arm, &hand};
   for (const Change& change : changes) {
-    for (GameObject* object : objects) object->transform().localToWorldMatrix();  // each read once before
+    for (GameObject* object : objects) {  // each read once before
+      object->transform().localToWorldMatrix();
+      object->transform().position();
+      object->transform().rotation();
+    }
     change.apply(base, arm, hand);
     for (GameObject* object : objects) {
       SCOPED_TRACE(std::string(change.what) + ", " + object->name());
       for (Vec3 probe : probes)
         ExpectNear(object->transform().localToWorldMatrix().MultiplyPoint3x4(probe),
                    object->transform().TransformPoint(probe));
+      ExpectNear(object->transform().position(), object->transform().TransformPoint(Vec3::zero));
+      const Quat chain = ChainRotation(object->transform());
+      for (Vec3 probe : probes) ExpectNear(object->transform().rotation() * probe, chain * probe);
     }
   }
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+void ExpectSameBits(Vec3 a, Vec3 b) {
+  EXPECT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z))
+      << a.x << " " << a.y << " " << a.z << " vs " << b.x << " " << b.y << " " << b.z;
+}
+void ExpectSameBits(Quat a, Quat b) {
+  EXPECT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w))
+      << a.x << " " << a.y << " " << a.z << " " << a.w << " vs " << b.x << " " << b.y << " " << b.z << " " << b.w;
+}
+
+// Physics writes every moving body through SetPositionAndRotation: it must leave the very bits
+// set_position then set_rotation leave, or races drift.
+TEST_F(SceneTest, SetPositionAndRotationGivesTheBitsOfSettingEachInTurn) {
+  struct Chain {
+    const char* name;
+    int depth;
+    Vec3 scale;
+  };
+  const Chain chains[] = {
+      {"no parent", 0, Vec3::one},
+      {"one parent", 1, Vec3::one},
+      {"three scaled parents", 3, {1.5f, 0.75f, 2.0f}},
+      {"a parent squashed flat", 2, {1.0f, 0.0f, 1.0f}},
+  };
+  const Vec3 target{3.1f, -0.7f, 12.345f};
+  const Quat turn = Quat{0.1f, 0.7f, -0.2f, 0.65f};  // not unit length: both normalise it
+  for (const Chain& chain : chains) {
+    SCOPED_TRACE(chain.name);
+    lb::Transform* parent = nullptr;
+    for (int i = 0; i < chain.depth; ++i) {
+      GameObject& link = world().CreateGameObject("link");
+      link.transform().SetParent(parent, false);
+      link.transform().set_localPosition({0.3f * i + 1.0f, 2.0f, -0.5f * i});
+      link.transform().set_localRotation(Quat::Euler(10.0f * i + 5.0f, 33.0f, -7.0f * i));
+      link.transform().set_localScale(chain.scale);
+      parent = &link.transform();
+    }
+    GameObject& together = world().CreateGameObject("together");
+    GameObject& apart = world().CreateGameObject("apart");
+    GameObject& part = world().CreateGameObject("part");
+    for (GameObject* object : {&together, &apart}) object->transform().SetParent(parent, false);
+    part.transform().SetParent(&together.transform(), false);
+    part.transform().set_localPosition({0, 1, 0});
+    part.transform().localToWorldMatrix();
+    part.transform().hasChanged = false;
+
+    together.transform().SetPositionAndRotation(target, turn);
+    apart.transform().set_position(target);
+    apart.transform().set_rotation(turn);
+    ExpectSameBits(together.transform().localPosition(), apart.transform().localPosition());
+    ExpectSameBits(together.transform().localRotation(), apart.transform().localRotation());
+    // The parts below follow.
+    EXPECT_TRUE(part.transform().hasChanged);
+    ExpectNear(part.transform().localToWorldMatrix().MultiplyPoint3x4(Vec3::zero),
+               together.transform().TransformPoint({0, 1, 0}));
+  }
+}
+
+TEST_F(SceneTest, ChainVersionGoesUpForEverythingBelowANewParentOnly) {
+  GameObject& base = world().CreateGameObject("base");
+  GameObject& arm = world().CreateGameObject("arm");
+  GameObject& hand = world().CreateGameObject("hand");
+  GameObject& other = world().CreateGameObject("other");
+  hand.transform().SetParent(&arm.transform());
+  const auto before = [&](GameObject& o) { return o.transform().chainVersion(); };
+  const std::uint32_t baseWas = before(base), armWas = before(arm), handWas = before(hand), otherWas = before(other);
+
+  arm.transform().SetParent(&base.transform());
+  EXPECT_EQ(before(base), baseWas);
+  EXPECT_NE(before(arm), armWas);
+  EXPECT_NE(before(hand), handWas);
+  EXPECT_EQ(before(other), otherWas);
+
+  // Moving is not re-parenting.
+  const std::uint32_t handNow = before(hand);
+  base.transform().set_position({1, 2, 3});
+  arm.transform().SetParent(&base.transform());  // the same parent: nothing changes
+  EXPECT_EQ(before(hand), handNow);
 }
 
 TEST_F(SceneTest, FindByPathAndChildrenInOrder) {
