@@ -229,6 +229,31 @@ TEST_F(SceneGatherTest, AKeptDrawingFollowsItsColourMeshAndPose) {
   EXPECT_EQ(Gathered()[0], 0u) << "flattened";
 }
 
+// The frame's instances are laid over the last frame's: a smaller frame must not show what
+// the bigger one left behind, and see-through ones are sorted again for each view.
+TEST_F(SceneGatherTest, EachFrameLaysOutOnlyItsOwnInstancesSortedForItsView) {
+  Add(PrimitiveType::Box, {0, 0, 2}, Rgba{1, 0, 0, 0.5f});
+  Add(PrimitiveType::Box, {0, 0, 8}, Rgba{0, 1, 0, 0.5f});
+  lb::GameObject& extra = Add(PrimitiveType::Sphere, {0, 0, 4}, Rgba::white);
+  auto seeThroughColours = [&](Vec3 eye, Vec3 forward) {
+    gather.Collect(world(), eye, forward);
+    std::vector<Rgba> colours;
+    for (const lb::MeshInstance& instance : gather.meshes().instances())
+      if (instance.color.a < 1) colours.push_back(instance.color);
+    return colours;
+  };
+  const Rgba red{1, 0, 0, 0.5f};
+  const Rgba green{0, 1, 0, 0.5f};
+  EXPECT_EQ(seeThroughColours(Vec3::zero, Vec3::forward), (std::vector<Rgba>{green, red}));
+  EXPECT_EQ(gather.meshes().instances().size(), 3u);
+  lb::Destroy(extra);
+  EXPECT_EQ(seeThroughColours({0, 0, 10}, Vec3::back), (std::vector<Rgba>{red, green})) << "seen from the other end";
+  EXPECT_EQ(gather.meshes().instances().size(), 2u);
+  ASSERT_EQ(gather.meshes().batches().size(), 1u);
+  EXPECT_EQ(gather.meshes().batches()[0].count, 2u);
+  EXPECT_FALSE(gather.meshes().hasOpaque());
+}
+
 // A frame visits what is drawn, not the scene: thousands of hidden pieces are not listed.
 TEST_F(SceneGatherTest, HiddenRenderersAreNotListed) {
   lb::GameObject& pool = world().CreateGameObject("Pool");
