@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,6 +35,7 @@ struct MeshDrawing {
   PrimitiveType primitive = PrimitiveType::Box;
   Vec3 size;
   int batch = -1;  // where the gather batches it; -1: it draws nothing (flattened, clear or no mesh)
+  std::size_t place = 0;  // index of its instance in the frame it was last laid out in
   bool transparent = false;
 };
 
@@ -60,11 +62,14 @@ class RenderLists final : public WorldService {
 
   std::span<ListedMesh> meshes() { return meshes_; }
   std::span<const ListedMesh> meshes() const { return meshes_; }
+  // Goes up whenever a mesh renderer joins or leaves, so a layout of the list can be kept.
+  std::uint64_t meshesVersion() const { return meshesVersion_; }
   std::span<LineRenderer* const> lines() const { return lines_; }
   std::span<ParticleSystem* const> particles() const { return particles_; }
 
  private:
   std::vector<ListedMesh> meshes_;
+  std::uint64_t meshesVersion_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<ParticleSystem*> particles_;
 };

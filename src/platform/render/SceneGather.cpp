@@ -55,8 +55,10 @@ Vec3 WorldExtents(const Mat4& m, Vec3 e) {
           std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
 }
 
-const MeshDrawing& DrawingOf(const MeshDrawing& drawing) { return drawing; }
-const MeshDrawing& DrawingOf(const ListedMesh& listed) { return listed.drawing; }
+constexpr std::size_t kOpaqueSlots = 2 * kPrimitiveCount;
+
+MeshDrawing& DrawingOf(MeshDrawing& drawing) { return drawing; }
+MeshDrawing& DrawingOf(ListedMesh& listed) { return listed.drawing; }
 
 }  // namespace
 
@@ -68,14 +70,11 @@ InstanceBatcher::InstanceBatcher() {
   Clear();
 }
 
+// The layout stays until the next Place or Finish makes one, for Keep.
 void InstanceBatcher::Clear() {
   constexpr float kFar = std::numeric_limits<float>::infinity();
   for (Slot& slot : slots_) slot = {0, {kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
   added_.clear();
-  instanceCount_ = 0;
-  batches_.clear();
-  opaqueBounds_ = Bounds();
-  hasOpaque_ = false;
 }
 
 void InstanceBatcher::Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out) {
@@ -100,47 +99,69 @@ void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color
 }
 
 void InstanceBatcher::Finish(Vec3 viewPosition, Vec3 viewForward) {
-  Lay(std::span<const MeshDrawing>(added_), viewPosition, viewForward);
+  Lay(std::span<MeshDrawing>(added_), viewPosition, viewForward);
 }
 
-void InstanceBatcher::Place(std::span<const ListedMesh> listed, Vec3 viewPosition, Vec3 viewForward) {
+void InstanceBatcher::Place(std::span<ListedMesh> listed, Vec3 viewPosition, Vec3 viewForward) {
   Lay(listed, viewPosition, viewForward);
 }
 
+void InstanceBatcher::Keep(Vec3 viewPosition, Vec3 viewForward) {
+  BoundOpaque();
+  SortSeeThrough(viewPosition, viewForward);
+}
+
+void InstanceBatcher::BoundOpaque() {
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  Vec3 lo{kFar, kFar, kFar};
+  Vec3 hi{-kFar, -kFar, -kFar};
+  hasOpaque_ = false;
+  for (std::size_t i = 0; i < kOpaqueSlots; ++i) {
+    if (slots_[i].count == 0) continue;
+    lo = Vec3::Min(lo, slots_[i].min);
+    hi = Vec3::Max(hi, slots_[i].max);
+    hasOpaque_ = true;
+  }
+  opaqueBounds_ = Bounds();
+  if (hasOpaque_) opaqueBounds_.SetMinMax(lo, hi);
+}
+
 template <class Item>
-void InstanceBatcher::Lay(std::span<const Item> items, Vec3 viewPosition, Vec3 viewForward) {
-  constexpr std::size_t kOpaqueSlots = 2 * kPrimitiveCount;
+void InstanceBatcher::Lay(std::span<Item> items, Vec3 viewPosition, Vec3 viewForward) {
   batches_.clear();
+  seeThrough_.clear();
   std::array<std::size_t, kSlots> next{};  // where the slot's next instance goes
   std::size_t total = 0;
-  Vec3 opaqueMin = slots_[0].min;
-  Vec3 opaqueMax = slots_[0].max;
   for (std::size_t i = 0; i < kSlots; ++i) {
     const Slot& slot = slots_[i];
     if (slot.count == 0) continue;
-    const bool transparent = i >= kOpaqueSlots;
     const std::size_t kind = i % kOpaqueSlots;
-    batches_.push_back({static_cast<PrimitiveType>(kind / 2), transparent, kind % 2 == 1, total, slot.count});
+    batches_.push_back({static_cast<PrimitiveType>(kind / 2), i >= kOpaqueSlots, kind % 2 == 1, total, slot.count});
     next[i] = total;
     total += slot.count;
-    if (!transparent) {
-      opaqueMin = Vec3::Min(opaqueMin, slot.min);
-      opaqueMax = Vec3::Max(opaqueMax, slot.max);
-      hasOpaque_ = true;
-    }
   }
-  opaqueBounds_ = Bounds();
-  if (hasOpaque_) opaqueBounds_.SetMinMax(opaqueMin, opaqueMax);
+  BoundOpaque();
   if (instances_.size() < total) instances_.resize(total);
   instanceCount_ = total;
 
   MeshInstance* out = instances_.data();
-  for (const Item& item : items) {
-    const MeshDrawing& drawing = DrawingOf(item);
-    if (drawing.batch >= 0) out[next[static_cast<std::size_t>(drawing.batch)]++] = drawing.instance;
+  for (Item& item : items) {
+    MeshDrawing& drawing = DrawingOf(item);
+    if (drawing.batch < 0) continue;
+    const auto slot = static_cast<std::size_t>(drawing.batch);
+    drawing.place = next[slot]++;
+    out[drawing.place] = drawing.instance;
+    if (slot >= kOpaqueSlots) seeThrough_.push_back(&drawing);
   }
+  SortSeeThrough(viewPosition, viewForward);
+}
 
-  // See-through batches, laid out in the order they were counted, are sorted far to near.
+// See-through runs start from the order their drawings were laid out in, so that each view
+// sorts the same input.
+void InstanceBatcher::SortSeeThrough(Vec3 viewPosition, Vec3 viewForward) {
+  if (seeThrough_.empty()) return;
+  MeshInstance* out = instances_.data();
+  for (const MeshDrawing* drawing : seeThrough_) out[drawing->place] = drawing->instance;
   for (const InstanceBatch& batch : batches_) {
     if (!batch.transparent || batch.count < 2) continue;
     const std::span<MeshInstance> run(out + batch.first, batch.count);
@@ -164,12 +185,16 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
   RenderLists* lists = world.FindService<RenderLists>();
   if (!lists) {
     meshes_.Place({}, viewPosition, viewForward);
+    laidOutFor_ = nullptr;
     return;
   }
+  // Most frames keep the last layout: the same renderers in the same batches.
+  bool layOut = lists != laidOutFor_ || lists->meshesVersion() != laidOutVersion_;
   for (ListedMesh& listed : lists->meshes()) {
     MeshDrawing& drawing = listed.drawing;
     const MeshFilter* filter = listed.renderer->filter();
     if (!filter) {
+      layOut |= drawing.batch >= 0;
       drawing.batch = -1;
       drawing.worldVersion = 0;  // worked out again once a mesh comes
       continue;
@@ -179,14 +204,24 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
     const Rgba color = listed.renderer->color();
     if (drawing.worldVersion != transform.worldVersion() || drawing.primitive != filter->primitive ||
         !Same(drawing.size, filter->size) || !Same(drawing.instance.color, color)) {
+      const int batch = drawing.batch;
       InstanceBatcher::Prepare(filter->primitive, Stretched(placed, filter->size), color, drawing);
       drawing.worldVersion = transform.worldVersion();
       drawing.primitive = filter->primitive;
       drawing.size = filter->size;
+      layOut |= drawing.batch != batch;
+      if (!layOut && drawing.batch >= 0) meshes_.Rewrite(drawing);
     }
     meshes_.Count(drawing);
   }
-  meshes_.Place(lists->meshes(), viewPosition, viewForward);
+  // New lists at the address of gone ones could pass as the same: then what is counted differs.
+  if (layOut || meshes_.counted() != meshes_.instances().size()) {
+    meshes_.Place(lists->meshes(), viewPosition, viewForward);
+    laidOutFor_ = lists;
+    laidOutVersion_ = lists->meshesVersion();
+  } else {
+    meshes_.Keep(viewPosition, viewForward);
+  }
   for (const LineRenderer* line : lists->lines())
     if (line->positionCount() >= 2) lines_.push_back(line);
   for (const ParticleSystem* system : lists->particles())

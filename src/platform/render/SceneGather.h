@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -54,8 +55,19 @@ class InstanceBatcher {
     slot.max = {std::max(slot.max.x, hi.x), std::max(slot.max.y, hi.y), std::max(slot.max.z, hi.z)};
   }
   // Lays out what was counted, batch by batch in the order given; see-through ones sorted by
-  // depth along viewForward. The same drawings must have been counted since Clear.
-  void Place(std::span<const ListedMesh> listed, Vec3 viewPosition, Vec3 viewForward);
+  // depth along viewForward. The same drawings must have been counted since Clear. Each
+  // drawing keeps its place, for Keep.
+  void Place(std::span<ListedMesh> listed, Vec3 viewPosition, Vec3 viewForward);
+  // The layout of the last Place again, for the same drawings in the same batches: only an
+  // opaque drawing that changed is written again at its place; see-through ones are sorted anew.
+  [[gnu::always_inline]] void Rewrite(const MeshDrawing& drawing) { instances_[drawing.place] = drawing.instance; }
+  void Keep(Vec3 viewPosition, Vec3 viewForward);
+  // Drawings counted since Clear.
+  std::size_t counted() const {
+    std::size_t total = 0;
+    for (const Slot& slot : slots_) total += slot.count;
+    return total;
+  }
 
   // Drawings made on the spot (debug shapes): Add each after Clear, then Finish.
   void Add(PrimitiveType primitive, const Mat4& model, Rgba color);
@@ -78,13 +90,16 @@ class InstanceBatcher {
     MeshInstance instance;
   };
   template <class Item>
-  void Lay(std::span<const Item> items, Vec3 viewPosition, Vec3 viewForward);
+  void Lay(std::span<Item> items, Vec3 viewPosition, Vec3 viewForward);
+  void BoundOpaque();
+  void SortSeeThrough(Vec3 viewPosition, Vec3 viewForward);
 
   std::array<Slot, kSlots> slots_;
   std::vector<MeshDrawing> added_;  // what Add was given since Clear
   // Grown to the most instances a frame has had, never shrunk: placing writes over what is there.
   std::vector<MeshInstance> instances_;
   std::size_t instanceCount_ = 0;
+  std::vector<const MeshDrawing*> seeThrough_;  // in the order they were laid out
   std::vector<Sorted> sorting_;
   std::vector<InstanceBatch> batches_;
   Bounds opaqueBounds_;
@@ -104,6 +119,9 @@ class SceneGather {
 
  private:
   InstanceBatcher meshes_;
+  // The lists the last layout was made for, while they keep the same members; none: make one.
+  const RenderLists* laidOutFor_ = nullptr;
+  std::uint64_t laidOutVersion_ = 0;
   std::vector<const LineRenderer*> lines_;
   std::vector<const ParticleSystem*> particles_;
 };
