@@ -35,7 +35,10 @@ RenderLists::RenderLists(World& /*world*/) {
 void RenderLists::Add(Renderer& renderer) {
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) {
     const auto listed = [&](const ListedMesh& m) { return m.renderer == mesh; };
-    if (std::find_if(meshes_.begin(), meshes_.end(), listed) == meshes_.end()) meshes_.push_back({mesh, {}});
+    if (std::find_if(meshes_.begin(), meshes_.end(), listed) == meshes_.end()) {
+      meshes_.push_back({mesh, {}});
+      ++meshesVersion_;
+    }
   }
   if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) Join(lines_, *line);
 }
@@ -43,7 +46,10 @@ void RenderLists::Add(Renderer& renderer) {
 void RenderLists::Remove(const Renderer& renderer) {
   const auto it = std::find_if(meshes_.begin(), meshes_.end(),
                                [&](const ListedMesh& m) { return static_cast<const Renderer*>(m.renderer) == &renderer; });
-  if (it != meshes_.end()) meshes_.erase(it);
+  if (it != meshes_.end()) {
+    meshes_.erase(it);
+    ++meshesVersion_;
+  }
   Leave(lines_, renderer);
 }
 

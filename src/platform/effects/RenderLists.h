@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,18 +18,24 @@ class MeshRenderer;
 class ParticleSystem;
 class Renderer;
 
+// One drawn copy of a primitive: its full model matrix (mesh size included) and colour.
+struct MeshInstance {
+  Mat4 model;
+  Rgba color;
+};
+
 // What the scene gather worked out for one listed mesh renderer: kept while the transform's
 // world matrix, the mesh and the colour it came from stay the same, since most of a level
 // stands still.
 struct MeshDrawing {
+  MeshInstance instance;  // what is drawn, copied as it is into the frame's instances
+  Vec3 boundsMin;  // world box of the shape
+  Vec3 boundsMax;
   std::uint32_t worldVersion = 0;  // of the transform it came from; 0: nothing worked out yet
   PrimitiveType primitive = PrimitiveType::Box;
   Vec3 size;
-  Rgba color;
-  Mat4 model;  // the world matrix with the mesh size
-  Vec3 boundsMin;  // world box of the shape
-  Vec3 boundsMax;
-  int batch = -1;  // where the gather batches it; -1: it draws nothing (flattened or clear)
+  int batch = -1;  // where the gather batches it; -1: it draws nothing (flattened, clear or no mesh)
+  std::size_t place = 0;  // index of its instance in the frame it was last laid out in
   bool transparent = false;
 };
 
@@ -55,11 +62,14 @@ class RenderLists final : public WorldService {
 
   std::span<ListedMesh> meshes() { return meshes_; }
   std::span<const ListedMesh> meshes() const { return meshes_; }
+  // Goes up whenever a mesh renderer joins or leaves, so a layout of the list can be kept.
+  std::uint64_t meshesVersion() const { return meshesVersion_; }
   std::span<LineRenderer* const> lines() const { return lines_; }
   std::span<ParticleSystem* const> particles() const { return particles_; }
 
  private:
   std::vector<ListedMesh> meshes_;
+  std::uint64_t meshesVersion_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<ParticleSystem*> particles_;
 };

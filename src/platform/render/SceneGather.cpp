@@ -55,36 +55,37 @@ Vec3 WorldExtents(const Mat4& m, Vec3 e) {
           std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z};
 }
 
+constexpr std::size_t kOpaqueSlots = 2 * kPrimitiveCount;
+
+MeshDrawing& DrawingOf(MeshDrawing& drawing) { return drawing; }
+MeshDrawing& DrawingOf(ListedMesh& listed) { return listed.drawing; }
+
 }  // namespace
 
 InstanceBatcher::InstanceBatcher() {
-  for (auto& list : opaque_) list.reserve(256);
-  for (auto& list : transparent_) list.reserve(32);
+  added_.reserve(64);
   instances_.reserve(1024);
-  batches_.reserve(4 * kPrimitiveCount);
+  sorting_.reserve(64);
+  batches_.reserve(kSlots);
+  Clear();
 }
 
+// The layout stays until the next Place or Finish makes one, for Keep.
 void InstanceBatcher::Clear() {
-  for (auto& list : opaque_) list.clear();
-  for (auto& list : transparent_) list.clear();
-  instances_.clear();
-  batches_.clear();
-  opaqueBounds_ = Bounds();
   constexpr float kFar = std::numeric_limits<float>::infinity();
-  opaqueMin_ = {kFar, kFar, kFar};
-  opaqueMax_ = {-kFar, -kFar, -kFar};
-  hasOpaque_ = false;
+  for (Slot& slot : slots_) slot = {0, {kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
+  added_.clear();
 }
 
 void InstanceBatcher::Prepare(PrimitiveType primitive, const Mat4& model, Rgba color, MeshDrawing& out) {
-  out.model = model;
-  out.color = color;
+  out.instance = {model, color};
   out.batch = -1;
   // A flattened transform draws nothing and would break the normals.
   const float determinant = Determinant3(model);
   if (std::abs(determinant) < 1e-12f || color.a <= 0.0f) return;
-  out.batch = static_cast<int>(primitive) * 2 + (determinant < 0 ? 1 : 0);
-  out.transparent = color.a < kOpaqueAlpha;
+  const bool transparent = color.a < kOpaqueAlpha;
+  out.batch = (transparent ? 2 * static_cast<int>(kPrimitiveCount) : 0) + static_cast<int>(primitive) * 2 +
+              (determinant < 0 ? 1 : 0);
   const Vec3 center = model.GetPosition();
   const Vec3 extents = WorldExtents(model, kUnitExtents[static_cast<std::size_t>(primitive)]);
   out.boundsMin = center - extents;
@@ -92,31 +93,83 @@ void InstanceBatcher::Prepare(PrimitiveType primitive, const Mat4& model, Rgba c
 }
 
 void InstanceBatcher::Add(PrimitiveType primitive, const Mat4& model, Rgba color) {
-  MeshDrawing drawing;
+  MeshDrawing& drawing = added_.emplace_back();
   Prepare(primitive, model, color, drawing);
-  Add(drawing);
+  Count(drawing);
 }
 
 void InstanceBatcher::Finish(Vec3 viewPosition, Vec3 viewForward) {
-  instances_.clear();
-  batches_.clear();
-  opaqueBounds_ = Bounds();
-  if (hasOpaque_) opaqueBounds_.SetMinMax(opaqueMin_, opaqueMax_);
-  auto batch = [&](std::size_t slot, bool transparent, std::size_t count) {
-    batches_.push_back({static_cast<PrimitiveType>(slot / 2), transparent, slot % 2 == 1, instances_.size(), count});
-  };
-  for (std::size_t slot = 0; slot < opaque_.size(); ++slot) {
-    if (opaque_[slot].empty()) continue;
-    batch(slot, false, opaque_[slot].size());
-    instances_.insert(instances_.end(), opaque_[slot].begin(), opaque_[slot].end());
+  Lay(std::span<MeshDrawing>(added_), viewPosition, viewForward);
+}
+
+void InstanceBatcher::Place(std::span<ListedMesh> listed, Vec3 viewPosition, Vec3 viewForward) {
+  Lay(listed, viewPosition, viewForward);
+}
+
+void InstanceBatcher::Keep(Vec3 viewPosition, Vec3 viewForward) {
+  BoundOpaque();
+  SortSeeThrough(viewPosition, viewForward);
+}
+
+void InstanceBatcher::BoundOpaque() {
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  Vec3 lo{kFar, kFar, kFar};
+  Vec3 hi{-kFar, -kFar, -kFar};
+  hasOpaque_ = false;
+  for (std::size_t i = 0; i < kOpaqueSlots; ++i) {
+    if (slots_[i].count == 0) continue;
+    lo = Vec3::Min(lo, slots_[i].min);
+    hi = Vec3::Max(hi, slots_[i].max);
+    hasOpaque_ = true;
   }
-  for (std::size_t slot = 0; slot < transparent_.size(); ++slot) {
-    auto& list = transparent_[slot];
-    if (list.empty()) continue;
-    for (Sorted& s : list) s.depth = Vec3::Dot(s.instance.model.GetPosition() - viewPosition, viewForward);
-    std::sort(list.begin(), list.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
-    batch(slot, true, list.size());
-    for (const Sorted& s : list) instances_.push_back(s.instance);
+  opaqueBounds_ = Bounds();
+  if (hasOpaque_) opaqueBounds_.SetMinMax(lo, hi);
+}
+
+template <class Item>
+void InstanceBatcher::Lay(std::span<Item> items, Vec3 viewPosition, Vec3 viewForward) {
+  batches_.clear();
+  seeThrough_.clear();
+  std::array<std::size_t, kSlots> next{};  // where the slot's next instance goes
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    const Slot& slot = slots_[i];
+    if (slot.count == 0) continue;
+    const std::size_t kind = i % kOpaqueSlots;
+    batches_.push_back({static_cast<PrimitiveType>(kind / 2), i >= kOpaqueSlots, kind % 2 == 1, total, slot.count});
+    next[i] = total;
+    total += slot.count;
+  }
+  BoundOpaque();
+  if (instances_.size() < total) instances_.resize(total);
+  instanceCount_ = total;
+
+  MeshInstance* out = instances_.data();
+  for (Item& item : items) {
+    MeshDrawing& drawing = DrawingOf(item);
+    if (drawing.batch < 0) continue;
+    const auto slot = static_cast<std::size_t>(drawing.batch);
+    drawing.place = next[slot]++;
+    out[drawing.place] = drawing.instance;
+    if (slot >= kOpaqueSlots) seeThrough_.push_back(&drawing);
+  }
+  SortSeeThrough(viewPosition, viewForward);
+}
+
+// See-through runs start from the order their drawings were laid out in, so that each view
+// sorts the same input.
+void InstanceBatcher::SortSeeThrough(Vec3 viewPosition, Vec3 viewForward) {
+  if (seeThrough_.empty()) return;
+  MeshInstance* out = instances_.data();
+  for (const MeshDrawing* drawing : seeThrough_) out[drawing->place] = drawing->instance;
+  for (const InstanceBatch& batch : batches_) {
+    if (!batch.transparent || batch.count < 2) continue;
+    const std::span<MeshInstance> run(out + batch.first, batch.count);
+    sorting_.clear();
+    for (const MeshInstance& instance : run)
+      sorting_.push_back({Vec3::Dot(instance.model.GetPosition() - viewPosition, viewForward), instance});
+    std::sort(sorting_.begin(), sorting_.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+    for (std::size_t i = 0; i < run.size(); ++i) run[i] = sorting_[i].instance;
   }
 }
 
@@ -129,29 +182,50 @@ void SceneGather::Collect(const World& world, Vec3 viewPosition, Vec3 viewForwar
   meshes_.Clear();
   lines_.clear();
   particles_.clear();
-  if (RenderLists* lists = world.FindService<RenderLists>()) {
-    for (ListedMesh& listed : lists->meshes()) {
-      const MeshFilter* filter = listed.renderer->filter();
-      if (!filter) continue;
-      const Transform& transform = listed.renderer->gameObject().transform();
-      const Mat4& placed = transform.localToWorldMatrix();
-      const Rgba color = listed.renderer->color();
-      MeshDrawing& drawing = listed.drawing;
-      if (drawing.worldVersion != transform.worldVersion() || drawing.primitive != filter->primitive ||
-          !Same(drawing.size, filter->size) || !Same(drawing.color, color)) {
-        InstanceBatcher::Prepare(filter->primitive, Stretched(placed, filter->size), color, drawing);
-        drawing.worldVersion = transform.worldVersion();
-        drawing.primitive = filter->primitive;
-        drawing.size = filter->size;
-      }
-      meshes_.Add(drawing);
-    }
-    for (const LineRenderer* line : lists->lines())
-      if (line->positionCount() >= 2) lines_.push_back(line);
-    for (const ParticleSystem* system : lists->particles())
-      if (system->particleCount() > 0) particles_.push_back(system);
+  RenderLists* lists = world.FindService<RenderLists>();
+  if (!lists) {
+    meshes_.Place({}, viewPosition, viewForward);
+    laidOutFor_ = nullptr;
+    return;
   }
-  meshes_.Finish(viewPosition, viewForward);
+  // Most frames keep the last layout: the same renderers in the same batches.
+  bool layOut = lists != laidOutFor_ || lists->meshesVersion() != laidOutVersion_;
+  for (ListedMesh& listed : lists->meshes()) {
+    MeshDrawing& drawing = listed.drawing;
+    const MeshFilter* filter = listed.renderer->filter();
+    if (!filter) {
+      layOut |= drawing.batch >= 0;
+      drawing.batch = -1;
+      drawing.worldVersion = 0;  // worked out again once a mesh comes
+      continue;
+    }
+    const Transform& transform = listed.renderer->gameObject().transform();
+    const Mat4& placed = transform.localToWorldMatrix();
+    const Rgba color = listed.renderer->color();
+    if (drawing.worldVersion != transform.worldVersion() || drawing.primitive != filter->primitive ||
+        !Same(drawing.size, filter->size) || !Same(drawing.instance.color, color)) {
+      const int batch = drawing.batch;
+      InstanceBatcher::Prepare(filter->primitive, Stretched(placed, filter->size), color, drawing);
+      drawing.worldVersion = transform.worldVersion();
+      drawing.primitive = filter->primitive;
+      drawing.size = filter->size;
+      layOut |= drawing.batch != batch;
+      if (!layOut && drawing.batch >= 0) meshes_.Rewrite(drawing);
+    }
+    meshes_.Count(drawing);
+  }
+  // New lists at the address of gone ones could pass as the same: then what is counted differs.
+  if (layOut || meshes_.counted() != meshes_.instances().size()) {
+    meshes_.Place(lists->meshes(), viewPosition, viewForward);
+    laidOutFor_ = lists;
+    laidOutVersion_ = lists->meshesVersion();
+  } else {
+    meshes_.Keep(viewPosition, viewForward);
+  }
+  for (const LineRenderer* line : lists->lines())
+    if (line->positionCount() >= 2) lines_.push_back(line);
+  for (const ParticleSystem* system : lists->particles())
+    if (system->particleCount() > 0) particles_.push_back(system);
 }
 
 void BuildLineRibbons(std::span<const LineRenderer* const> lines, Vec3 viewPosition, std::vector<ColorVertex>& out) {

@@ -229,6 +229,60 @@ TEST_F(SceneGatherTest, AKeptDrawingFollowsItsColourMeshAndPose) {
   EXPECT_EQ(Gathered()[0], 0u) << "flattened";
 }
 
+// The frame's instances are laid over the last frame's: a smaller frame must not show what
+// the bigger one left behind, and see-through ones are sorted again for each view.
+TEST_F(SceneGatherTest, EachFrameLaysOutOnlyItsOwnInstancesSortedForItsView) {
+  Add(PrimitiveType::Box, {0, 0, 2}, Rgba{1, 0, 0, 0.5f});
+  Add(PrimitiveType::Box, {0, 0, 8}, Rgba{0, 1, 0, 0.5f});
+  lb::GameObject& extra = Add(PrimitiveType::Sphere, {0, 0, 4}, Rgba::white);
+  auto seeThroughColours = [&](Vec3 eye, Vec3 forward) {
+    gather.Collect(world(), eye, forward);
+    std::vector<Rgba> colours;
+    for (const lb::MeshInstance& instance : gather.meshes().instances())
+      if (instance.color.a < 1) colours.push_back(instance.color);
+    return colours;
+  };
+  const Rgba red{1, 0, 0, 0.5f};
+  const Rgba green{0, 1, 0, 0.5f};
+  EXPECT_EQ(seeThroughColours(Vec3::zero, Vec3::forward), (std::vector<Rgba>{green, red}));
+  EXPECT_EQ(gather.meshes().instances().size(), 3u);
+  lb::Destroy(extra);
+  EXPECT_EQ(seeThroughColours({0, 0, 10}, Vec3::back), (std::vector<Rgba>{red, green})) << "seen from the other end";
+  EXPECT_EQ(gather.meshes().instances().size(), 2u);
+  ASSERT_EQ(gather.meshes().batches().size(), 1u);
+  EXPECT_EQ(gather.meshes().batches()[0].count, 2u);
+  EXPECT_FALSE(gather.meshes().hasOpaque());
+}
+
+// Frames that keep the last layout must still show each move, and lay out again when a
+// drawing changes batch, loses its mesh or a renderer leaves.
+TEST_F(SceneGatherTest, AKeptLayoutShowsEveryMoveAndChangeOfBatch) {
+  lb::GameObject& a = Add(PrimitiveType::Box, {0, 0, 1}, Rgba::red);
+  lb::GameObject& b = Add(PrimitiveType::Sphere, {0, 0, 2}, Rgba::green);
+  lb::GameObject& c = Add(PrimitiveType::Box, {0, 0, 3}, Rgba::blue);
+  auto drawn = [&] {
+    Collect();
+    std::vector<std::pair<Rgba, float>> out;  // colour and depth of each instance, as laid out
+    for (const lb::MeshInstance& instance : gather.meshes().instances())
+      out.emplace_back(instance.color, instance.model.GetPosition().z);
+    return out;
+  };
+  using Drawn = std::vector<std::pair<Rgba, float>>;
+  EXPECT_EQ(drawn(), (Drawn{{Rgba::red, 1}, {Rgba::blue, 3}, {Rgba::green, 2}}));
+  c.transform().set_position({0, 0, 7});
+  EXPECT_EQ(drawn(), (Drawn{{Rgba::red, 1}, {Rgba::blue, 7}, {Rgba::green, 2}}));
+  a.GetComponent<lb::MeshRenderer>()->material().color = Rgba{1, 0, 0, 0.5f};
+  EXPECT_EQ(drawn(), (Drawn{{Rgba::blue, 7}, {Rgba::green, 2}, {Rgba{1, 0, 0, 0.5f}, 1}}));
+  EXPECT_EQ(gather.meshes().opaqueBounds().min().z, 1.5f) << "the see-through one is out of the box";
+  lb::Destroy(*b.GetComponent<lb::MeshFilter>());
+  EXPECT_EQ(drawn(), (Drawn{{Rgba::blue, 7}, {Rgba{1, 0, 0, 0.5f}, 1}}));
+  c.GetComponent<lb::MeshRenderer>()->set_enabled(false);
+  EXPECT_EQ(drawn(), (Drawn{{Rgba{1, 0, 0, 0.5f}, 1}}));
+  a.GetComponent<lb::MeshRenderer>()->material().color = Rgba{1, 0, 0, 0};
+  EXPECT_EQ(drawn(), Drawn{}) << "clear: nothing left to draw";
+  EXPECT_TRUE(gather.meshes().batches().empty());
+}
+
 // A frame visits what is drawn, not the scene: thousands of hidden pieces are not listed.
 TEST_F(SceneGatherTest, HiddenRenderersAreNotListed) {
   lb::GameObject& pool = world().CreateGameObject("Pool");
