@@ -33,24 +33,44 @@ RenderLists::RenderLists(World& /*world*/) {
 }
 
 void RenderLists::Add(Renderer& renderer) {
-  if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) {
-    const auto listed = [&](const ListedMesh& m) { return m.renderer == mesh; };
-    if (std::find_if(meshes_.begin(), meshes_.end(), listed) == meshes_.end()) {
-      meshes_.push_back({mesh, {}});
-      ++meshesVersion_;
-    }
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer); mesh && !IsListed(renderer)) {
+    // Gaps are reused before the list grows, so a full list does not allocate mid-race.
+    if (meshes_.size() == meshes_.capacity()) Compact();
+    renderer.listedAt_ = meshes_.size();
+    meshes_.push_back({mesh, {}});
+    ++meshesVersion_;
   }
   if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) Join(lines_, *line);
 }
 
+// Compares addresses only, so a renderer half destroyed can still leave.
+bool RenderLists::IsListed(const Renderer& renderer) const {
+  const std::size_t at = renderer.listedAt_;
+  return at < meshes_.size() && static_cast<const Renderer*>(meshes_[at].renderer) == &renderer;
+}
+
 void RenderLists::Remove(const Renderer& renderer) {
-  const auto it = std::find_if(meshes_.begin(), meshes_.end(),
-                               [&](const ListedMesh& m) { return static_cast<const Renderer*>(m.renderer) == &renderer; });
-  if (it != meshes_.end()) {
-    meshes_.erase(it);
+  if (IsListed(renderer)) {
+    meshes_[renderer.listedAt_].renderer = nullptr;
+    ++gaps_;
     ++meshesVersion_;
+    // Closed now and then even when nothing gathers (headless), so the gaps stay few.
+    if (gaps_ > kGapsKept && gaps_ * 4 > meshes_.size()) Compact();
   }
   Leave(lines_, renderer);
+}
+
+void RenderLists::Compact() const {
+  if (gaps_ == 0) return;
+  std::size_t kept = 0;
+  for (ListedMesh& listed : meshes_) {
+    if (!listed.renderer) continue;
+    static_cast<Renderer*>(listed.renderer)->listedAt_ = kept;
+    if (&meshes_[kept] != &listed) meshes_[kept] = listed;
+    ++kept;
+  }
+  meshes_.erase(meshes_.begin() + static_cast<std::ptrdiff_t>(kept), meshes_.end());
+  gaps_ = 0;
 }
 
 void RenderLists::Add(ParticleSystem& system) { Join(particles_, system); }

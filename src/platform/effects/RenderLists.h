@@ -60,15 +60,29 @@ class RenderLists final : public WorldService {
   void Add(ParticleSystem& system);
   void Remove(const ParticleSystem& system);
 
-  std::span<ListedMesh> meshes() { return meshes_; }
-  std::span<const ListedMesh> meshes() const { return meshes_; }
+  std::span<ListedMesh> meshes() {
+    Compact();
+    return meshes_;
+  }
+  std::span<const ListedMesh> meshes() const {
+    Compact();
+    return meshes_;
+  }
   // Goes up whenever a mesh renderer joins or leaves, so a layout of the list can be kept.
   std::uint64_t meshesVersion() const { return meshesVersion_; }
   std::span<LineRenderer* const> lines() const { return lines_; }
   std::span<ParticleSystem* const> particles() const { return particles_; }
 
  private:
-  std::vector<ListedMesh> meshes_;
+  bool IsListed(const Renderer& renderer) const;
+  // Closes the gaps left by renderers that left, keeping the order of the rest.
+  void Compact() const;
+  static constexpr std::size_t kGapsKept = 32;
+
+  // Leaving only clears its entry: a wall breaking into pieces disables hundreds of renderers,
+  // and erasing each from the middle of a long list moved the whole tail every time.
+  mutable std::vector<ListedMesh> meshes_;
+  mutable std::size_t gaps_ = 0;
   std::uint64_t meshesVersion_ = 0;
   std::vector<LineRenderer*> lines_;
   std::vector<ParticleSystem*> particles_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -330,6 +331,41 @@ TEST_F(SceneGatherTest, GatheringEveryFrameAllocatesNothingOnceWarm) {
   frame();
   EXPECT_EQ(lb::testing::CountAllocations(frame), 0u);
   EXPECT_FALSE(particles.empty());
+}
+
+// A breaking wall disables hundreds of renderers at once, out of the middle of the list, with
+// nothing gathering in between when headless.
+TEST_F(SceneGatherTest, RenderersLeavingInBulkKeepTheOthersInOrderWithoutAllocating) {
+  std::vector<lb::GameObject*> pieces;
+  for (int i = 0; i < 200; ++i) pieces.push_back(&Add(PrimitiveType::Box, {static_cast<float>(i), 0, 3}, Rgba::red));
+  const auto& lists = world().Service<lb::RenderLists>();
+  auto listedX = [&] {
+    std::vector<float> xs;
+    for (const lb::ListedMesh& listed : lists.meshes()) xs.push_back(listed.renderer->gameObject().transform().position().x);
+    return xs;
+  };
+  std::vector<float> expected;
+  EXPECT_EQ(lb::testing::CountAllocations([&] {
+              for (int i = 0; i < 200; ++i)
+                if (i % 3 != 0) pieces[i]->SetActive(false);
+            }),
+            0u);
+  for (int i = 0; i < 200; i += 3) expected.push_back(static_cast<float>(i));
+  EXPECT_EQ(listedX(), expected);
+
+  // Back in, each goes last; one destroyed meanwhile stays out.
+  lb::Destroy(*pieces[3]);
+  pieces[1]->SetActive(true);
+  pieces[2]->SetActive(true);
+  pieces[2]->SetActive(false);
+  pieces[2]->SetActive(true);
+  expected.erase(std::find(expected.begin(), expected.end(), 3.0f));
+  expected.push_back(1);
+  expected.push_back(2);
+  EXPECT_EQ(listedX(), expected);
+  EXPECT_EQ(Gathered()[0], expected.size());
+  StepFrames(1);
+  EXPECT_EQ(listedX(), expected);
 }
 
 }  // namespace
