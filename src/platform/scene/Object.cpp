@@ -4,14 +4,8 @@ namespace lb {
 
 namespace detail {
 
-// Both tables outlive every object, including those a static world still holds at exit, so
-// they are never destroyed.
-std::vector<std::uint32_t>& Liveness::generations() {
-  static auto* table = new std::vector<std::uint32_t>();
-  return *table;
-}
-
 namespace {
+// Like the generations, never destroyed.
 std::vector<std::uint32_t>& freeSlots() {
   static auto* slots = new std::vector<std::uint32_t>();
   return *slots;

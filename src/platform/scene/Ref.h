@@ -18,12 +18,17 @@ class Liveness {
   static std::uint32_t Acquire(std::uint32_t& generation);
   static void Release(std::uint32_t slot);
   static bool IsLive(std::uint32_t slot, std::uint32_t generation) {
-    const std::vector<std::uint32_t>& table = generations();  // one call: it is not inlined
+    const std::vector<std::uint32_t>& table = generations();
     return slot < table.size() && table[slot] == generation;
   }
 
  private:
-  static std::vector<std::uint32_t>& generations();
+  // Inline, as every Ref read asks for it. The table outlives every object, including those a
+  // static world still holds at exit, so it is never destroyed.
+  static std::vector<std::uint32_t>& generations() {
+    static auto* table = new std::vector<std::uint32_t>();
+    return *table;
+  }
 };
 
 }  // namespace detail
