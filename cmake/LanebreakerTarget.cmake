@@ -25,6 +25,31 @@ function(lb_library target)
   lb_warnings(${target})
 endfunction()
 
+# One engine module of src/platform: the target lb_<name> (lb_<TARGET> when given), linking the
+# engine modules it includes, which must come earlier (scripts/check-layers holds the includes to
+# this list). Its folder's CMakeLists adds the sources and any outside library; ROOT modules have
+# their sources at the top of src/platform instead.
+function(lb_module name)
+  cmake_parse_arguments(M "ROOT" "TARGET" "DEPENDS" ${ARGN})
+  if(NOT M_TARGET)
+    set(M_TARGET ${name})
+  endif()
+  set(target lb_${M_TARGET})
+  lb_library(${target})
+  foreach(dep IN LISTS M_DEPENDS)
+    get_property(dep_target GLOBAL PROPERTY LB_MODULE_TARGET_${dep})
+    if(NOT dep_target)
+      message(FATAL_ERROR "engine module ${name} links ${dep}, which is not declared before it")
+    endif()
+    target_link_libraries(${target} PUBLIC ${dep_target})
+  endforeach()
+  set_property(GLOBAL PROPERTY LB_MODULE_TARGET_${name} ${target})
+  set_property(GLOBAL APPEND PROPERTY LB_ENGINE_MODULES ${name})
+  if(NOT M_ROOT)
+    add_subdirectory(${name})
+  endif()
+endfunction()
+
 # Test code is built lighter than the code it tests, which keeps its build type's flags: line
 # tables only (enough for failure backtraces), -O1 in optimised builds, and one precompiled header
 # shared by every test target (lb_test_pch, whose flags it must match).

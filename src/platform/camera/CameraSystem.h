@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/animation/ObservedList.h"
+#include "platform/lifecycle/ObservedList.h"
 #include "platform/lifecycle/World.h"
 
 namespace lb {

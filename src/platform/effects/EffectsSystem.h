@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/animation/ObservedList.h"
+#include "platform/lifecycle/ObservedList.h"
 #include "platform/lifecycle/World.h"
 
 namespace lb {

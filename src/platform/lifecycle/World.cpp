@@ -27,7 +27,7 @@ void World::Reset() {
 }
 
 World::World() {
-  scenes_.push_back(std::make_unique<Scene>(nextSceneHandle_++, "DontDestroyOnLoad", "", -1));
+  scenes_.push_back(std::make_unique<Scene>(*this, nextSceneHandle_++, "DontDestroyOnLoad", "", -1));
   persistentScene_ = scenes_.back().get();
   loadedOrder_.push_back(persistentScene_);
   activeScene_ = &CreateScene("Untitled");
@@ -97,7 +97,7 @@ void World::RemoveFromPasses(Remove remove) {
 // --- scenes ----------------------------------------------------------------------------------
 
 Scene& World::CreateScene(std::string name, std::string path, int buildIndex) {
-  scenes_.push_back(std::make_unique<Scene>(nextSceneHandle_++, std::move(name), std::move(path), buildIndex));
+  scenes_.push_back(std::make_unique<Scene>(*this, nextSceneHandle_++, std::move(name), std::move(path), buildIndex));
   Scene& scene = *scenes_.back();
   loadedOrder_.insert(loadedOrder_.end() - 1, &scene);  // the persistent scene stays last
   return scene;

@@ -13,6 +13,7 @@
 #include "platform/lifecycle/ComponentPass.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/time/Time.h"
 
 namespace lb {
@@ -53,7 +54,7 @@ std::size_t ServiceSlot() {
 
 // The running engine: scenes and their objects, the frame loop, destruction and the services.
 // One world is current at a time; tests reset it between cases.
-class World {
+class World final : public SceneHost {
  public:
   static World& Current();
   // Drops the current world (no quit handlers) and starts an empty one.
@@ -167,8 +168,6 @@ class World {
 
  private:
   WorldService* RememberService(std::size_t slot, WorldService& service);
-  friend class Component;
-  friend class GameObject;
   struct Hook {
     HookId id;
     FramePhase phase;
@@ -176,10 +175,10 @@ class World {
     std::shared_ptr<std::function<void()>> run;
   };
 
-  void RegisterComponent(Component& component);
-  // An enabled component that has not started: it starts before its first step, in creation order.
-  void QueueStart(Component& component);
-  void NotifyDeactivated(GameObject& object);
+  // What the scenes' objects report to their host.
+  void RegisterComponent(Component& component) override;
+  void QueueStart(Component& component) override;
+  void NotifyDeactivated(GameObject& object) override;
   void RunHooks(FramePhase phase);
   void InsertHook(Hook entry);
   void RunStarts();

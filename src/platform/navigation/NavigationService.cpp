@@ -18,6 +18,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace lb {
 
@@ -45,6 +46,7 @@ NavigationService::NavigationService(World& world)
   filed_.reserve(32);
   walkHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kNavigation,
                              [this] { UpdateAgents(world_.time().deltaTime()); });
+  bakeOnLoad_ = world_.Service<SceneManager>().sceneWoken().Subscribe([this](Scene&, LoadSceneMode) { BakeLoadedScenes(); });
 }
 
 NavigationService::~NavigationService() {

@@ -8,6 +8,7 @@
 #include "platform/lifecycle/World.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
+#include "platform/scenes/Signal.h"
 
 namespace lb {
 
@@ -76,6 +77,7 @@ class NavigationService final : public WorldService {
 
   World& world_;
   World::HookId walkHook_ = 0;
+  Subscription bakeOnLoad_;
   NavMeshBuildSettings settings_;
   bool settingsChosen_ = false;
   bool meshCache_ = false;

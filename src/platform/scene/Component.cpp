@@ -1,7 +1,7 @@
 #include "platform/scene/Component.h"
 
-#include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace lb {
 
@@ -22,7 +22,7 @@ void Component::set_enabled(bool value) {
 
 void Component::DeliverEnable() {
   receiving_ = true;
-  if (!started_) World::Current().QueueStart(*this);
+  if (!started_) gameObject_->scene().host().QueueStart(*this);
   OnEnable();
 }
 

@@ -1,6 +1,5 @@
 #include "platform/scene/GameObject.h"
 
-#include "platform/lifecycle/World.h"
 #include "platform/scene/Scene.h"
 
 namespace lb {
@@ -22,7 +21,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   added.gameObject_ = this;
   components_.push_back(std::move(component));
   ++componentsAdded_;
-  World::Current().RegisterComponent(added);
+  scene_->host().RegisterComponent(added);
   if (activeInHierarchy_) {
     added.awoken_ = true;
     added.Awake();
@@ -84,7 +83,7 @@ void GameObject::DeliverActivation() {
 
 // Parent first, components in order.
 void GameObject::DeliverDeactivation() {
-  World::Current().NotifyDeactivated(*this);
+  scene_->host().NotifyDeactivated(*this);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (activeInHierarchy_) return;
     Component& c = *components_[i];

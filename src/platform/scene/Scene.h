@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneHost.h"
 
 namespace lb {
 
 // A loaded collection of game objects. The world owns scenes; a scene owns its objects.
 class Scene {
  public:
-  Scene(int handle, std::string name, std::string path, int buildIndex)
-      : handle_(handle), name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
+  // The host must outlive the scene (the world owns both roles).
+  Scene(SceneHost& host, int handle, std::string name, std::string path, int buildIndex)
+      : host_(&host), handle_(handle), name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
@@ -21,6 +23,7 @@ class Scene {
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
   int buildIndex() const { return buildIndex_; }  // -1 when not in the build list
+  SceneHost& host() const { return *host_; }
   bool isLoaded() const { return loaded_; }
 
   // Objects without a parent, in creation order.
@@ -37,6 +40,7 @@ class Scene {
   std::unique_ptr<GameObject> Release(GameObject& object);
   void RemoveDestroyed();
 
+  SceneHost* host_;
   int handle_;
   std::string name_;
   std::string path_;

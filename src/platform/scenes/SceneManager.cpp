@@ -2,7 +2,6 @@
 
 #include "platform/data/HierarchyBuilder.h"
 #include "platform/log/Log.h"
-#include "platform/navigation/NavigationService.h"
 #include "platform/resources/Resources.h"
 
 namespace lb {
@@ -134,8 +133,7 @@ Result<Scene*> SceneManager::Activate(const SceneBlueprint& blueprint, int build
     world_.time().MarkLevelLoaded();
   }
   Wake(*built);
-  // The level's ground is walkable before anyone hears of the load.
-  world_.Service<NavigationService>().BakeLoadedScenes();
+  woken_.Publish(scene, mode);
   loaded_.Publish(scene, mode);
   return &scene;
 }

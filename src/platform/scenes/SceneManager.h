@@ -113,6 +113,9 @@ class SceneManager final : public WorldService {
   Problems CheckBuild(const SceneInspector& inspect = {});
 
   // --- notifications -------------------------------------------------------------------------
+  // Before sceneLoaded, once the load's objects have woken: for engine services that the load's
+  // listeners rely on (the navigation service bakes here, so the ground is walkable by then).
+  Sink<Scene&, LoadSceneMode> sceneWoken() { return woken_.sink(); }
   Sink<Scene&, LoadSceneMode> sceneLoaded() { return loaded_.sink(); }
   Sink<const SceneInfo&> sceneUnloaded() { return unloaded_.sink(); }
 
@@ -128,6 +131,7 @@ class SceneManager final : public WorldService {
   World::HookId frameStartHook_;
   std::uint64_t framesBegun_ = 0;
   std::deque<std::shared_ptr<SceneLoadOperation>> pending_;
+  Signal<Scene&, LoadSceneMode> woken_;
   Signal<Scene&, LoadSceneMode> loaded_;
   Signal<const SceneInfo&> unloaded_;
 };

@@ -1,0 +1,30 @@
+# The engine modules, lowest first, and the modules each one includes: lb_module(<folder> DEPENDS
+# ...) makes the target lb_<folder> and links exactly those (the engine's ui is lb_platform_ui, as
+# the game has its own lb_ui). scripts/check-layers reads this table too and fails when a module
+# includes a header of one it does not list here.
+lb_module(math)
+lb_module(log)
+lb_module(time)
+lb_module(random DEPENDS math)
+lb_module(scene DEPENDS math)
+lb_module(lifecycle DEPENDS scene time)
+lb_module(data DEPENDS lifecycle log math scene)
+lb_module(resources DEPENDS data lifecycle log math scene)
+lb_module(scenes DEPENDS data lifecycle log resources)
+lb_module(prefs DEPENDS data lifecycle log scene)
+lb_module(routine DEPENDS lifecycle log scene time)
+lb_module(tween DEPENDS lifecycle log math routine scene)
+lb_module(rx DEPENDS lifecycle scene)
+lb_module(fsm DEPENDS log scene)
+lb_module(input DEPENDS lifecycle log math)
+lb_module(debugdraw DEPENDS lifecycle log math scene)
+lb_module(physics DEPENDS data lifecycle log math scene)
+lb_module(navigation DEPENDS data lifecycle log math physics resources scene scenes)
+lb_module(animation DEPENDS data lifecycle log math resources scene)
+lb_module(effects DEPENDS data lifecycle log math scene)
+lb_module(camera DEPENDS data input lifecycle math scene)
+lb_module(ui TARGET platform_ui DEPENDS data input lifecycle log math resources scene)
+lb_module(render DEPENDS camera debugdraw effects input lifecycle log math scene ui)
+lb_module(audio DEPENDS log)
+# PlatformComponents.* at the top of src/platform: the engine's component registration.
+lb_module(components ROOT DEPENDS animation camera effects navigation physics ui)
