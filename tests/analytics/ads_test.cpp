@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "AnalyticsTest.h"
 #include "analytics/KelAdsManagerBase.h"
 #include "analytics/KelFakeAdsManager.h"
+#include "analytics_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineService.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessTest.h"
+#include "headless_fixture.h"
 
 std::string ReadText(const std::filesystem::path& file);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
 

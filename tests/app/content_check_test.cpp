@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
 

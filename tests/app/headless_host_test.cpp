@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
+#include "engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"

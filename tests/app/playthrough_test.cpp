@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
 #include "ShippedBuild.h"
+#include "headless_fixture.h"
 
 namespace {
 

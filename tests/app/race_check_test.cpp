@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
 

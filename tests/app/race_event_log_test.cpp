@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "app/RaceEventLog.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "engine_fixture.h"
 #include "level/LumLevelScene.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/Autopilot.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
+#include "engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"

@@ -15,9 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
 #include "ShippedBuild.h"
 #include "app/Autopilot.h"
@@ -28,6 +26,8 @@
 #include "core/KelMessageBus.h"
 #include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/RecordingAudioSink.h"
 #include "platform/lifecycle/World.h"

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/Autopilot.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
+#include "engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/lifecycle/World.h"

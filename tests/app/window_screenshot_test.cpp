@@ -21,9 +21,9 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "PixelHues.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 #include "platform/render/Screenshot.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/BotEndStates.h"
 #include "bots/BotIdleState.h"
+#include "bots_fixture.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"

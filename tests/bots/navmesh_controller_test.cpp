@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/NavmeshController.h"
+#include "bots_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/MathAsserts.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
-#include "race/RaceTest.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "engine_fixture.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "platform/log/Log.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"
 #include "race/GameController.h"
+#include "race/race_fixture.h"
 
 namespace {
 

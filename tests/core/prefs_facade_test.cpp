@@ -14,7 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/TempDataFolder.h"
 #include "platform/rx/MessageBroker.h"
-#include "support/EngineTest.h"
+#include "support/engine_fixture.h"
 
 using lb::LogCapture;
 using lb::LogLevel;

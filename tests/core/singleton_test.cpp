@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineTest.h"
 #include "core/KelGlobalSingletonBase.h"
 #include "core/KelLoadedCustomAssetSingletonBase.h"
 #include "core/KelResourcesCustomAssetSingletonBase.h"
 #include "core/KelSceneSingletonBase.h"
 #include "core/KelSingletons.h"
 #include "core/LumBootSceneLoader.h"
+#include "engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"

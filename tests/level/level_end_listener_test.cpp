@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFlowTest.h"
+#include "level_flow_fixture.h"
 
 namespace {
 

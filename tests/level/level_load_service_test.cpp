@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "LevelFlowTest.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumUserInfoService.h"
+#include "level_flow_fixture.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace {

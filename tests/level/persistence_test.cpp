@@ -17,7 +17,7 @@
 #include "platform/prefs/PrefsService.h"
 #include "platform/prefs/TempDataFolder.h"
 #include "platform/rx/MessageBroker.h"
-#include "support/EngineTest.h"
+#include "support/engine_fixture.h"
 
 using lb::LogCapture;
 using lb::LogLevel;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BodyTest.h"
 #include "DebugShapes.h"
 #include "SceneText.h"
+#include "body_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "player/BodyBackpack.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "BodyTest.h"
 #include "DebugShapes.h"
+#include "body_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "player/BodyBackpack.h"

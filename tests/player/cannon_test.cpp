@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
 #include "SceneText.h"
 #include "core/KelSingletons.h"
+#include "engine_fixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "RaceTest.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -14,6 +13,7 @@
 #include "race/SafetyNet.h"
 #include "race/Stage.h"
 #include "race/StageManager.h"
+#include "race_fixture.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitTest.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Joystick.h"
@@ -14,6 +13,7 @@
 #include "toolkit/LumCharacterController.h"
 #include "toolkit/LumCharacterInputController.h"
 #include "toolkit/LumContinuousCharacterMovementController.h"
+#include "toolkit_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SceneText.h"
-#include "ToolkitTest.h"
 #include "toolkit/LumCharacterMovementSettings.h"
 #include "toolkit/LumClampedObjectRotationWithTouchAndMouse.h"
 #include "toolkit/LumJoystickSteerController.h"
+#include "toolkit_fixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "ToolkitTest.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Joystick.h"
@@ -13,6 +12,7 @@
 #include "toolkit/LumJoystickSteerController.h"
 #include "toolkit/LumLineRendererSetter.h"
 #include "toolkit/LumSteerController.h"
+#include "toolkit_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ViewsTest.h"
 #include "platform/math/Quat.h"
 #include "platform/scene/Transform.h"
 #include "ui/KelTargetPositionFollower.h"
 #include "ui/LumSmoothCameraFollow.h"
 #include "ui/SmoothFollowStep.h"
+#include "views_fixture.h"
 
 namespace ui_testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "player/BodyTest.h"
+#include "player/body_fixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/log/Log.h"

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "ViewsTest.h"
 #include "level/LumLevelInfoService.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/ui/Graphic.h"
 #include "ui/LumFakeLevelIndexTextView.h"
+#include "views_fixture.h"
 
 namespace ui_testing {
 namespace {

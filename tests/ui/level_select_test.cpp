@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollSnap.h"
 #include "ui/LumLevelsView.h"
+#include "views_fixture.h"
 
 namespace ui_testing {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "platform/data/ComponentRegistry.h"
 #include "ui/KelTargetPositionFollower.h"
 #include "ui/LumEndLevelViews.h"
 #include "ui/LumFakeLevelIndexTextView.h"
 #include "ui/LumSmoothCameraFollow.h"
 #include "ui/LumStartLevelViews.h"
+#include "views_fixture.h"
 
 namespace ui_testing {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
 #include "platform/lifecycle/World.h"
@@ -15,6 +14,7 @@
 #include "ui/LumBaseView.h"
 #include "ui/LumEndLevelViews.h"
 #include "ui/LumStartLevelViews.h"
+#include "views_fixture.h"
 
 namespace ui_testing {
 namespace {
