@@ -10,18 +10,14 @@
 
 #include "analytics/AnalyticsComponents.h"
 #include "analytics/AnalyticsJournal.h"
-#include "core/KelSingletons.h"
-#include "engine_fixture.h"
+#include "fresh_engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/rx/MessageBroker.h"
 
 // A fresh world, bus and singletons per case, with the journal in a folder of its own.
-class AnalyticsTest : public lb::testing::EngineTest {
+class AnalyticsTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     RegisterAnalyticsComponents(lb::ComponentRegistry::Current());
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised cases are "Name/0"
@@ -30,9 +26,7 @@ class AnalyticsTest : public lb::testing::EngineTest {
     AnalyticsJournal::Current().SetFolder(folder);
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
     std::filesystem::remove_all(folder);
   }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../scenarios/RaceLevel.h"
+#include "RaceLevel.h"
 #include "ShippedBuild.h"
 #include "platform/data/BuildList.h"
 #include "platform/input/Screen.h"

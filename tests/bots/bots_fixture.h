@@ -12,15 +12,13 @@
 #include "bots/BotInput.h"
 #include "bots/BotsComponents.h"
 #include "bots/NavmeshController.h"
-#include "core/KelSingletons.h"
-#include "engine_fixture.h"
+#include "fresh_engine_fixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/physics/Physics.h"
-#include "platform/rx/MessageBroker.h"
 #include "player/BodyComponents.h"
 #include "player/CannonComponents.h"
 #include "race/DestructionComponents.h"
@@ -113,12 +111,10 @@ class LevelText {
 };
 
 // A fresh world with every game component registered, a clean bus and fresh singletons.
-class BotsTest : public lb::testing::EngineTest {
+class BotsTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);
@@ -131,9 +127,7 @@ class BotsTest : public lb::testing::EngineTest {
     RegisterBotsComponents(registry);
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   // A fresh world for the next case of a table.

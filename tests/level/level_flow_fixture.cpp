@@ -12,7 +12,6 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace level_testing {
@@ -36,9 +35,7 @@ LevelEventRecorder::LevelEventRecorder() {
 }
 
 void LevelFlowTest::SetUp() {
-  EngineTest::SetUp();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  FreshEngineTest::SetUp();
   // A folder of its own per case: the store starts empty and the user's real one stays untouched.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string leaf = "lanebreaker-level-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
@@ -52,9 +49,7 @@ void LevelFlowTest::SetUp() {
 }
 
 void LevelFlowTest::TearDown() {
-  EngineTest::TearDown();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  FreshEngineTest::TearDown();
   lb::DataFolder::Reset();
   std::error_code ignored;
   if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ignored);

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
-#include "engine_fixture.h"
+#include "fresh_engine_fixture.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "level/LumLevelLoadService.h"
 #include "level/LumLevelScene.h"
@@ -37,7 +36,7 @@ class LevelEventRecorder {
 
 // A fresh world, bus, singletons and preferences store per case; content from
 // tests/level/fixtures/<name>.
-class LevelFlowTest : public lb::testing::EngineTest {
+class LevelFlowTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;

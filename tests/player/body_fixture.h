@@ -5,15 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "core/KelSingletons.h"
-#include "engine_fixture.h"
+#include "fresh_engine_fixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Physics.h"
 #include "platform/resources/Instantiate.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/LayerMask.h"
 #include "player/BodyComponents.h"
 #include "race/CollectableBomb.h"
@@ -25,23 +23,19 @@
 
 // A level's bare bones: registries, ground boxes on the layer "Ground", and racers made from the
 // game's own templates.
-class BodyTest : public lb::testing::EngineTest {
+class BodyTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    FreshEngineTest::SetUp();
     StartLevel();
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   // An empty level with its registries; also starts each case of a table afresh.
   static void StartLevel() {
-    lb::World::Reset();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    lb::testing::ResetEngineForTests();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "core/KelSingletons.h"
-#include "engine_fixture.h"
-#include "platform/rx/MessageBroker.h"
+#include "fresh_engine_fixture.h"
 #include "race/RaceParticipants.h"
 
 // A fresh world, fresh singletons and a clean bus for every case.
-class RaceTest : public lb::testing::EngineTest {
+class RaceTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    KelSingletons::ResetAllForTests();
-    lb::MessageBroker::Reset();
+    FreshEngineTest::SetUp();
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    KelSingletons::ResetAllForTests();
-    lb::MessageBroker::Reset();
+    FreshEngineTest::TearDown();
   }
 };
 

@@ -4,12 +4,10 @@
 #include <ostream>
 
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scene/Transform.h"
 #include "ui/UiComponents.h"
 
@@ -28,9 +26,7 @@ FlowEventRecorder::FlowEventRecorder() {
 }
 
 void ViewsTest::SetUp() {
-  EngineTest::SetUp();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  FreshEngineTest::SetUp();
   auto& registry = lb::ComponentRegistry::Current();
   lb::RegisterPlatformComponents(registry);
   RegisterUiComponents(registry);
@@ -38,9 +34,7 @@ void ViewsTest::SetUp() {
 }
 
 void ViewsTest::TearDown() {
-  EngineTest::TearDown();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  FreshEngineTest::TearDown();
 }
 
 lb::GameObject& ViewsTest::Load(std::string_view sceneText) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneText.h"
-#include "engine_fixture.h"
+#include "fresh_engine_fixture.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/rx/Disposable.h"
 #include "platform/scene/GameObject.h"
@@ -28,7 +28,7 @@ class FlowEventRecorder {
 
 // A fresh world, bus and singletons per case, the engine and view components registered and
 // pointer input fed by the test.
-class ViewsTest : public lb::testing::EngineTest {
+class ViewsTest : public lb::testing::FreshEngineTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 

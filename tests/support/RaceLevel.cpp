@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "EngineReset.h"
 #include "app/GameComponents.h"
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
@@ -21,7 +21,6 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace scenario {
@@ -29,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// This file sits in tests/scenarios of the source tree.
+// This file sits in tests/support of the source tree.
 fs::path SourceTree() { return fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path(); }
 
 constexpr int kLoadFrames = 300;  // a background load takes a frame or two; this is plenty
@@ -68,9 +67,7 @@ LevelContent::~LevelContent() {
 
 RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed, LevelSource from)
     : content_(levelFile, from), seed_(seed) {
-  lb::World::Reset();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::Log::SetConsoleEnabled(false);
   RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(content_.root());
@@ -82,9 +79,7 @@ RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed, LevelSo
 
 RaceSession::~RaceSession() {
   autopilot_.reset();
-  lb::World::Reset();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::DataFolder::Reset();
   lb::Log::SetConsoleEnabled(true);
 }
