@@ -5,7 +5,7 @@
 
 namespace {
 
-using level_testing::LevelFlowTest;
+using lb::testing::LevelFlowTest;
 
 struct CatalogueCase {
   const char* fixture;

@@ -6,8 +6,8 @@
 
 namespace {
 
-using level_testing::LevelEventRecorder;
-using level_testing::LevelFlowTest;
+using lb::testing::LevelEventRecorder;
+using lb::testing::LevelFlowTest;
 using lb::LogLevel;
 
 struct LevelEnd {

@@ -14,7 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
-namespace level_testing {
+namespace lb::testing {
 
 namespace {
 std::string Describe(const LumLevelScene* entry) {
@@ -80,4 +80,4 @@ std::string LevelFlowTest::StoredLevelInfo() { return KelPrefs::GetString("Level
 
 void LevelFlowTest::StoreLevelInfo(const std::string& text) { KelPrefs::SetString("LevelInfo", text); }
 
-}  // namespace level_testing
+}  // namespace lb::testing

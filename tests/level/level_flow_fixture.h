@@ -22,7 +22,7 @@ inline void PrintTo(const LumLevelScene& entry, std::ostream* out) {
        << entry.Path() << "}";
 }
 
-namespace level_testing {
+namespace lb::testing {
 
 // Records the level scene announcements and OnEnd, in delivery order.
 class LevelEventRecorder {
@@ -61,4 +61,4 @@ class LevelFlowTest : public lb::testing::FreshEngineTest {
   std::filesystem::path dataFolder_;
 };
 
-}  // namespace level_testing
+}  // namespace lb::testing

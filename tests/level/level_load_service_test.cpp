@@ -9,8 +9,8 @@
 
 namespace {
 
-using level_testing::LevelEventRecorder;
-using level_testing::LevelFlowTest;
+using lb::testing::LevelEventRecorder;
+using lb::testing::LevelFlowTest;
 using lb::LogLevel;
 using Events = std::vector<std::string>;
 

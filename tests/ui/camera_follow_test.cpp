@@ -7,7 +7,7 @@
 #include "ui/SmoothFollowStep.h"
 #include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
@@ -152,4 +152,4 @@ TEST_F(CameraFollowTest, PresetPlacementsSetOffsetAndTilt) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -10,7 +10,7 @@
 #include "ui/LumFakeLevelIndexTextView.h"
 #include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 std::string LabelScene(const std::string& extraFields = "") {
@@ -110,4 +110,4 @@ TEST_F(ViewsTest, HideCancelsThePendingAutoHide) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -11,7 +11,7 @@
 #include "ui/LumLevelsView.h"
 #include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 constexpr const char* kLevelSelect = R"({"objects": [
@@ -122,4 +122,4 @@ TEST_F(LevelSelectTest, SecondInitializeAppendsPanelsAndAnotherOpenListener) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

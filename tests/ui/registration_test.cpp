@@ -11,7 +11,7 @@
 #include "ui/LumStartLevelViews.h"
 #include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 struct RegisteredCase {
@@ -89,4 +89,4 @@ TEST_F(ViewsTest, FieldsLeftOutOfLevelDataKeepTheirDefaults) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -11,7 +11,7 @@
 #include "platform/scene/Transform.h"
 #include "ui/UiComponents.h"
 
-namespace ui_testing {
+namespace lb::testing {
 
 FlowEventRecorder::FlowEventRecorder() {
   KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
@@ -75,4 +75,4 @@ void PrintTo(const GroupState& state, std::ostream* out) {
        << (state.blocksRaycasts ? "blocking" : "not blocking") << "}";
 }
 
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -14,7 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
-namespace ui_testing {
+namespace lb::testing {
 
 // Records the level flow events the views publish, in delivery order.
 class FlowEventRecorder {
@@ -59,4 +59,4 @@ inline constexpr GroupState kShown{true, 1.0f, true, true};
 inline constexpr GroupState kHiddenInactive{false, 0.0f, false, false};
 inline constexpr GroupState kHiddenActive{true, 0.0f, false, false};
 
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -16,7 +16,7 @@
 #include "ui/LumStartLevelViews.h"
 #include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -395,4 +395,4 @@ TEST_F(EndViewTest, FailPlaysNoEffects) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing
