@@ -12,6 +12,8 @@
 
 namespace {
 
+using lb::testing::AnalyticsTest;
+
 using lb::LogLevel;
 
 // A manager whose platform answers a test sets.

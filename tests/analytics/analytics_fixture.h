@@ -13,6 +13,8 @@
 #include "fresh_engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
 
+namespace lb::testing {
+
 // A fresh world, bus and singletons per case, with the journal in a folder of its own.
 class AnalyticsTest : public lb::testing::FreshEngineTest {
  protected:
@@ -47,3 +49,5 @@ class AnalyticsTest : public lb::testing::FreshEngineTest {
 
   std::filesystem::path folder;
 };
+
+}  // namespace lb::testing

@@ -25,6 +25,8 @@
 
 namespace {
 
+using lb::testing::AnalyticsTest;
+
 using lb::LogLevel;
 
 const std::string kProgression = "\"call\":\"progression\"";

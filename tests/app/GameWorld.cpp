@@ -5,6 +5,8 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/prefs/DataFolder.h"
 
+namespace lb::testing {
+
 void StartFreshGame(const std::filesystem::path& dataFolder) {
   lb::testing::ResetEngineForTests();
   lb::DataFolder::Set(dataFolder);
@@ -15,3 +17,5 @@ void EndGame() {
   lb::testing::ResetEngineForTests();
   lb::DataFolder::Reset();
 }
+
+}  // namespace lb::testing

@@ -5,6 +5,8 @@
 
 #include "headless_fixture.h"
 
+namespace lb::testing {
+
 std::string ReadText(const std::filesystem::path& file);
 
 // What a run of the program left: its exit code (-1 when it did not exit normally) and output.
@@ -20,3 +22,5 @@ std::filesystem::path ScratchHome(const ScratchFolder& scratch);
 ProgramOutcome RunProgram(const ScratchFolder& scratch, const std::string& arguments);
 // The same, keeping preferences and analytics in <scratch>/data.
 ProgramOutcome RunProgramWithData(const ScratchFolder& scratch, const std::string& arguments);
+
+}  // namespace lb::testing

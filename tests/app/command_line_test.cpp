@@ -12,6 +12,14 @@
 
 namespace {
 
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::ScratchHome;
+using lb::testing::RunProgram;
+using lb::testing::RunProgramWithData;
+
 struct CommandCase {
   const char* name;
   std::string arguments;

@@ -16,6 +16,11 @@
 
 namespace {
 
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

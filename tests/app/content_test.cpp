@@ -27,6 +27,9 @@
 
 namespace {
 
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
+
 class GameContent : public lb::testing::EngineTest {
  protected:
   void SetUp() override {

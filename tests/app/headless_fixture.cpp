@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+namespace lb::testing {
+
 ScratchFolder::ScratchFolder(std::string_view tag) {
   static std::atomic<int> next{0};
   path_ = std::filesystem::temp_directory_path() /
@@ -75,3 +77,5 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+}  // namespace lb::testing

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace lb::testing {
+
 // Content roots made from tests/app/fixtures: "headless" holds two levels (Level0, Level1) in which
 // an idle player drops into the finish line, so each level succeeds on its own about three
 // seconds after it loads; "race" holds one level of two stages with all four racers and curbs
@@ -33,3 +35,5 @@ class ScratchFolder {
 };
 
 std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace lb::testing

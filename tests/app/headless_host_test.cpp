@@ -26,6 +26,12 @@
 
 namespace {
 
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
+
 struct HostRun {
   int code = -1;
   std::vector<std::string> out;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using lb::testing::ShippedAssets;
+
 constexpr int kMostDrawCalls = 40;  // a frame's budget on a phone
 constexpr int kRaceFrames = 1800;   // 30 s in: racers spread over fields, lanes and cannons
 

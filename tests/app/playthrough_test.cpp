@@ -11,6 +11,13 @@
 
 namespace {
 
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
+using lb::testing::ShippedAssets;
+using lb::testing::ShippedLevelNumbers;
+
 struct PlayedLevel {
   std::int32_t level = 0;
   std::int64_t shown = 0;

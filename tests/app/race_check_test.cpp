@@ -17,6 +17,12 @@
 
 namespace {
 
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

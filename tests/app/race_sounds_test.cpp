@@ -41,6 +41,13 @@
 
 namespace {
 
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ReadText;
+using lb::testing::ShippedAssets;
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
+
 using E = EventManager;
 
 struct Heard {

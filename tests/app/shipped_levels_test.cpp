@@ -35,6 +35,8 @@
 
 namespace {
 
+using lb::testing::Lines;
+
 // A seed with which every shipped level plays out as a race should: both bots and player can win.
 constexpr std::uint32_t kSeed = 1;
 // Simulated seconds a race may take before the level counts as broken.

@@ -28,6 +28,9 @@
 
 namespace {
 
+using lb::testing::ScratchFolder;
+using lb::testing::ReadText;
+
 using lb::PixelImage;
 
 constexpr float kHueTolerance = 12;  // degrees

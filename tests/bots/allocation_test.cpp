@@ -13,6 +13,10 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
+
 using lb::Vec3;
 
 // One green bot on a stage with its cannon and portal, balls far apart, and a camera for the

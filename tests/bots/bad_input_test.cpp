@@ -17,6 +17,10 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
+
 using lb::LogCapture;
 using lb::LogLevel;
 using lb::Vec3;

@@ -20,6 +20,10 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
+
 using lb::Vec3;
 
 const std::vector<std::string> kColours{"Green", "Pink", "Purple"};

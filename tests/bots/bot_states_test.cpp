@@ -26,6 +26,10 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
+
 using lb::Near;
 using lb::Vec3;
 

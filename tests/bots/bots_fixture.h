@@ -27,6 +27,8 @@
 #include "race/RefereeComponents.h"
 #include "race/StageComponents.h"
 
+namespace lb::testing {
+
 // Builds the text of a small level: objects are JSON written by the helpers below.
 class LevelText {
  public:
@@ -180,3 +182,5 @@ inline std::string_view CurrentState(const BotInput& bot) {
   const BotState* current = bot.StateMachine().current();
   return current ? current->typeName() : "none";
 }
+
+}  // namespace lb::testing

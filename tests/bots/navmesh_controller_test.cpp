@@ -14,6 +14,9 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+
 using lb::Near;
 using lb::Vec3;
 

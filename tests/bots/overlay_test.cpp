@@ -16,6 +16,10 @@
 
 namespace {
 
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
+
 using lb::Vec3;
 
 class BotStateDebuggerTest : public BotsTest {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using lb::testing::BodyTest;
+
 using lb::GameObject;
 using lb::Quat;
 using lb::Vec3;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using lb::testing::BodyTest;
+
 using lb::GameObject;
 using lb::Quat;
 using lb::Rigidbody;

@@ -21,6 +21,8 @@
 #include "race/State.h"
 #include "race/StateContainer.h"
 
+namespace lb::testing {
+
 // A level's bare bones: registries, ground boxes on the layer "Ground", and racers made from the
 // game's own templates.
 class BodyTest : public lb::testing::FreshEngineTest {
@@ -91,3 +93,5 @@ class BodyTest : public lb::testing::FreshEngineTest {
   // 50 Hz frames: exactly one physics step each.
   static void Steps(int steps) { StepFrames(steps, 0.02); }
 };
+
+}  // namespace lb::testing

@@ -23,6 +23,8 @@
 
 namespace {
 
+using lb::testing::BodyTest;
+
 using lb::GameObject;
 using lb::Vec3;
 

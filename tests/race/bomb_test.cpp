@@ -16,6 +16,8 @@
 
 namespace {
 
+using lb::testing::DestructionTest;
+
 using lb::GameObject;
 using lb::Vec3;
 

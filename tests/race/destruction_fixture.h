@@ -14,6 +14,8 @@
 #include "race/RaceComponents.h"
 #include "race_fixture.h"
 
+namespace lb::testing {
+
 // The engine, the race's types and a clean bus, over the game's own content.
 class DestructionTest : public RaceTest {
  protected:
@@ -51,3 +53,5 @@ class DestructionTest : public RaceTest {
     while (Now() < end) world().Step(1.0 / 60.0);
   }
 };
+
+}  // namespace lb::testing

@@ -34,6 +34,8 @@
 // Stand-in for the bots layer's class, which the end events name.
 namespace {
 
+using lb::testing::RaceTest;
+
 using lb::GameObject;
 using lb::Vec3;
 

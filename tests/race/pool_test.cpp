@@ -15,6 +15,8 @@
 
 namespace {
 
+using lb::testing::RaceTest;
+
 using lb::GameObject;
 
 class PoolTest : public RaceTest {

@@ -3,18 +3,15 @@
 #include "fresh_engine_fixture.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::testing {
+
 // A fresh world, fresh singletons and a clean bus for every case.
-class RaceTest : public lb::testing::FreshEngineTest {
- protected:
-  void SetUp() override {
-    FreshEngineTest::SetUp();
-  }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
-};
+class RaceTest : public FreshEngineTest {};
+
+}  // namespace lb::testing
 
 // Stands in for the bots layer's brain: the race rules only hold bots and switch them on and off.
+// It defines the game's own BotInput, so it stays outside the test namespace.
 class BotInput : public BotInputBase {
  public:
   lb::Ref<BotInput> AsBotInput() override { return this; }

@@ -25,6 +25,8 @@
 // Stand-in for the bots layer's class; records what the referee asks of it.
 namespace {
 
+using lb::testing::RaceTest;
+
 class TestPlayer : public PlayerInputBase {
  public:
   void DisableInteractiveController() override {}

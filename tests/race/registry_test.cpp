@@ -11,6 +11,8 @@
 
 namespace {
 
+using lb::testing::RaceTest;
+
 using lb::GameObject;
 
 // Exposes the cache to check what starting put into it.

@@ -17,6 +17,8 @@
 
 namespace {
 
+using lb::testing::RaceTest;
+
 using lb::GameObject;
 using lb::Vec3;
 

@@ -23,6 +23,8 @@
 // Stand-in for the bots layer's class, which the end event names.
 namespace {
 
+using lb::testing::RaceTest;
+
 using lb::GameObject;
 
 class TestPass : public Pass {

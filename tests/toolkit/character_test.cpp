@@ -17,6 +17,9 @@
 
 namespace {
 
+using lb::testing::ToolkitTest;
+using lb::testing::ExpectNear;
+
 using lb::KeyCode;
 using lb::Vec3;
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+using lb::testing::ToolkitTest;
+
 TEST_F(ToolkitTest, LevelDataNamesEveryToolkitComponentAndKeepsTheDefaults) {
   auto loaded = lb::testing::LoadSceneText(R"({"objects": [
     {"name": "character", "components": [

@@ -16,6 +16,9 @@
 
 namespace {
 
+using lb::testing::ToolkitTest;
+using lb::testing::ExpectNear;
+
 using lb::Vec3;
 
 float Yaw(const lb::Transform& transform) { return std::remainder(transform.eulerAngles().y, 360.0f); }

@@ -10,6 +10,8 @@
 #include "platform/math/Vec3.h"
 #include "toolkit/ToolkitComponents.h"
 
+namespace lb::testing {
+
 // An empty world with the engine and toolkit types registered and a scripted pointer and keyboard.
 class ToolkitTest : public lb::testing::EngineTest {
  protected:
@@ -29,3 +31,5 @@ inline void ExpectNear(lb::Vec3 actual, lb::Vec3 expected, float tolerance = 1e-
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
+
+}  // namespace lb::testing

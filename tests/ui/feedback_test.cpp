@@ -85,7 +85,7 @@ class TestPlayerInput : public PlayerInputBase {
   void DisableInteractiveController() override {}
 };
 
-class FeedbackSceneTest : public BodyTest {
+class FeedbackSceneTest : public lb::testing::BodyTest {
  protected:
   static GameObject& Racer(ColorObj colour, Vec3 position, bool player) {
     GameObject& racer = world().CreateDormantGameObject(player ? "Player" : std::string(ToString(colour)));
