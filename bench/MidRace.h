@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/scenarios/RaceLevel.h"
+#include "RaceLevel.h"
 #include "AllocationCounter.h"
 #include "platform/log/Log.h"
 

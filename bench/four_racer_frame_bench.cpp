@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/scenarios/RaceLevel.h"
+#include "RaceLevel.h"
 #include "AllocationCounter.h"
 #include "BenchAllocations.h"
 #include "ShippedLevels.h"

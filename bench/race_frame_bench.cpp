@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../tests/scenarios/RaceLevel.h"
+#include "RaceLevel.h"
 #include "AllocationCounter.h"
 #include "BenchAllocations.h"
 

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "AnalyticsTest.h"
 #include "analytics/KelAdsManagerBase.h"
 #include "analytics/KelFakeAdsManager.h"
+#include "analytics_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineService.h"
 
 namespace {
+
+using lb::testing::AnalyticsTest;
 
 using lb::LogLevel;
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "AnalyticsTest.h"
 #include "analytics/GameAnalyticsKit.h"
 #include "analytics/KelGameAnalytics.h"
 #include "analytics/LumLevelAnalyticsService.h"
 #include "analytics/OrbrakAnalyticsEventsListener.h"
 #include "analytics/PublisherAnalyticsKit.h"
+#include "analytics_fixture.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
 #include "level/LumLevelInfoService.h"
@@ -24,6 +24,8 @@
 #include "platform/prefs/DataFolder.h"
 
 namespace {
+
+using lb::testing::AnalyticsTest;
 
 using lb::LogLevel;
 

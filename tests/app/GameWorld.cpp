@@ -1,22 +1,21 @@
 #include "GameWorld.h"
 
+#include "EngineReset.h"
 #include "app/GameComponents.h"
-#include "core/KelSingletons.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/lifecycle/World.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/rx/MessageBroker.h"
+
+namespace lb::testing {
 
 void StartFreshGame(const std::filesystem::path& dataFolder) {
-  lb::World::Reset();
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::DataFolder::Set(dataFolder);
   RegisterGameComponents(lb::ComponentRegistry::Current());
 }
 
 void EndGame() {
-  lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::DataFolder::Reset();
 }
+
+}  // namespace lb::testing

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace lb::testing {
+
 std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream text;
@@ -29,3 +31,5 @@ ProgramOutcome RunProgram(const ScratchFolder& scratch, const std::string& argum
 ProgramOutcome RunProgramWithData(const ScratchFolder& scratch, const std::string& arguments) {
   return RunProgram(scratch, arguments + " --data-dir '" + (scratch.path() / "data").string() + "'");
 }
+
+}  // namespace lb::testing

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessTest.h"
+#include "headless_fixture.h"
+
+namespace lb::testing {
 
 std::string ReadText(const std::filesystem::path& file);
 
@@ -20,3 +22,5 @@ std::filesystem::path ScratchHome(const ScratchFolder& scratch);
 ProgramOutcome RunProgram(const ScratchFolder& scratch, const std::string& arguments);
 // The same, keeping preferences and analytics in <scratch>/data.
 ProgramOutcome RunProgramWithData(const ScratchFolder& scratch, const std::string& arguments);
+
+}  // namespace lb::testing

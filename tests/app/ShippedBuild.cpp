@@ -5,6 +5,8 @@
 #include "app/Balance.h"
 #include "platform/data/BuildList.h"
 
+namespace lb::testing {
+
 std::filesystem::path ShippedAssets() { return std::filesystem::path(LB_SOURCE_DIR) / "assets"; }
 
 std::vector<std::int32_t> ShippedLevelNumbers() {
@@ -15,3 +17,5 @@ std::vector<std::int32_t> ShippedLevelNumbers() {
   }
   return LevelsOfBuild(*build);
 }
+
+}  // namespace lb::testing

@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
+
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::ScratchHome;
+using lb::testing::RunProgram;
 
 // The cells of each table row below the header, trimmed.
 std::vector<std::vector<std::string>> TableRows(const std::string& out) {

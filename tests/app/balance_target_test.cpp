@@ -15,6 +15,9 @@
 
 namespace {
 
+using lb::testing::ShippedAssets;
+using lb::testing::ShippedLevelNumbers;
+
 constexpr std::uint32_t kTargetSeeds = 20;  // seeds 1..20
 constexpr std::uint32_t kSweepFirstSeed = 1000;
 constexpr std::uint32_t kSweepSeeds = 40;  // seeds 1000..1039

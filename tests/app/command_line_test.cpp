@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
+
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::ScratchHome;
+using lb::testing::RunProgram;
+using lb::testing::RunProgramWithData;
 
 struct CommandCase {
   const char* name;

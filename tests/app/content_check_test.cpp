@@ -11,10 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
+
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "EngineTest.h"
 #include "app/GameComponents.h"
+#include "engine_fixture.h"
 #include "platform/data/BlueprintReader.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/resources/Resources.h"

@@ -5,11 +5,11 @@
 
 #include <unistd.h>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
 #include "analytics/LumLevelAnalyticsService.h"
-#include "app/ContentCheck.h"
 #include "analytics/OrbrakAnalyticsEventsListener.h"
+#include "app/ContentCheck.h"
+#include "engine_fixture.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "level/LumLevelInfoService.h"
@@ -26,6 +26,9 @@
 #include "race/StageManager.h"
 
 namespace {
+
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
 
 class GameContent : public lb::testing::EngineTest {
  protected:

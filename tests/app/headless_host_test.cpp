@@ -12,19 +12,25 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
+#include "engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/rx/Disposable.h"
 
 namespace {
+
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
 
 struct HostRun {
   int code = -1;

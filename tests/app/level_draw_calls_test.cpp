@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../scenarios/RaceLevel.h"
+#include "RaceLevel.h"
 #include "ShippedBuild.h"
 #include "platform/data/BuildList.h"
 #include "platform/input/Screen.h"
@@ -16,6 +16,8 @@
 #include "platform/render/SceneRenderer.h"
 
 namespace {
+
+using lb::testing::ShippedAssets;
 
 constexpr int kMostDrawCalls = 40;  // a frame's budget on a phone
 constexpr int kRaceFrames = 1800;   // 30 s in: racers spread over fields, lanes and cannons

@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
 #include "ShippedBuild.h"
+#include "headless_fixture.h"
 
 namespace {
+
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
+using lb::testing::ShippedAssets;
+using lb::testing::ShippedLevelNumbers;
 
 struct PlayedLevel {
   std::int32_t level = 0;

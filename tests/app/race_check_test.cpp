@@ -12,10 +12,16 @@
 #include <string_view>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 
 namespace {
+
+using lb::testing::AppFixture;
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ProgramOutcome;
+using lb::testing::RunProgram;
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "app/RaceEventLog.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "fresh_engine_fixture.h"
 #include "level/LumLevelScene.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"
 #include "race/ColorType.h"
 #include "race/Destructible.h"
@@ -36,12 +34,10 @@ class TestWall : public Destructible {
 };
 
 // Two stages; the second holds a green bridge guarded by a wall whose name has a space.
-class RaceEventLogTest : public lb::testing::EngineTest {
+class RaceEventLogTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     for (int index : {0, 1}) {
       lb::GameObject& area = world().CreateGameObject("Stage" + std::to_string(index));
       stages_.push_back(&area.AddComponent<Stage>());
@@ -61,9 +57,7 @@ class RaceEventLogTest : public lb::testing::EngineTest {
   }
   void TearDown() override {
     log_.reset();
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   std::string Heard(const std::function<void()>& publish) {

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
+#include <functional>
+#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
-#include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/Autopilot.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
+#include "game_fixture.h"
 #include "platform/lifecycle/World.h"
-#include "platform/log/Log.h"
-#include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
@@ -57,19 +52,8 @@ std::string TextAt(std::string_view path) {
   return text ? text->text : "<no text at " + std::string(path) + ">";
 }
 
-class RaceFeedbackTest : public lb::testing::EngineTest, public ::testing::WithParamInterface<FeedbackCase> {
+class RaceFeedbackTest : public lb::testing::ShippedGameTest, public ::testing::WithParamInterface<FeedbackCase> {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    lb::Log::SetConsoleEnabled(false);
-    StartFreshGame(data_.path());
-    lb::Resources::Current().SetContentRoot(std::filesystem::path(LB_SOURCE_DIR) / "assets");
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    EndGame();
-    lb::Log::SetConsoleEnabled(true);
-  }
 
   // Before each race frame, every racer's label must show what the racer carried at the end of
   // the frame before.
@@ -96,32 +80,28 @@ class RaceFeedbackTest : public lb::testing::EngineTest, public ::testing::WithP
     GameStartOptions start;
     start.seed = c.seed;
     start.level = c.level;
-    auto boot = StartGame(start);
-    EXPECT_TRUE(boot) << (boot ? "" : boot.error());
     Seen seen;
-    if (!boot) return seen;
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-      HeadlessHost host(HeadlessOptions{}, out, err);
-      std::optional<Autopilot> pilot;
-      if (c.autopilot) pilot.emplace(host.input());
-      int lastPlayerCount = 0;
-      host.SetRaceInput([&] {
-        CheckCounters(seen, lastPlayerCount);
-        if (pilot) pilot->Step();
-      });
-      EXPECT_EQ(host.Run(), HeadlessHost::kPlayed) << err.str();
-      // The level is still loaded: read what its end view would show.
-      seen.banner = TextAt("FirstBanner/Label");
-      seen.title = TextAt(std::string(c.view) + "/Title");
-      seen.detail = TextAt(std::string(c.view) + "/Detail");
+    int lastPlayerCount = 0;
+    const HeadlessRun run = PlayHeadless(
+        start, HeadlessOptions{},
+        [&](lb::ScriptedInputSource& input) -> std::function<void()> {
+          std::shared_ptr<Autopilot> pilot = c.autopilot ? std::make_shared<Autopilot>(input) : nullptr;
+          return [&seen, &lastPlayerCount, pilot] {
+            CheckCounters(seen, lastPlayerCount);
+            if (pilot) pilot->Step();
+          };
+        },
+        [&] {
+          // The level is still loaded: read what its end view would show.
+          seen.banner = TextAt("FirstBanner/Label");
+          seen.title = TextAt(std::string(c.view) + "/Title");
+          seen.detail = TextAt(std::string(c.view) + "/Detail");
+        });
+    if (run.booted) {
+      EXPECT_EQ(run.code, HeadlessHost::kPlayed) << run.err;
     }
-    lb::World::Current().Quit();
     return seen;
   }
-
-  ScratchFolder data_{"race-feedback"};
 };
 
 TEST_P(RaceFeedbackTest, BannerEndViewAndCountersTellTheRaceAsItWent) {

@@ -15,9 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
 #include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "ProgramRun.h"
 #include "ShippedBuild.h"
 #include "app/Autopilot.h"
@@ -26,15 +24,15 @@
 #include "app/RaceSounds.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "fresh_engine_fixture.h"
+#include "headless_fixture.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/RecordingAudioSink.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/rx/Disposable.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"
 #include "player/PlayerInput.h"
 #include "race/ColorType.h"
@@ -42,6 +40,13 @@
 #include "race/Pass.h"
 
 namespace {
+
+using lb::testing::ScratchFolder;
+using lb::testing::Lines;
+using lb::testing::ReadText;
+using lb::testing::ShippedAssets;
+using lb::testing::StartFreshGame;
+using lb::testing::EndGame;
 
 using E = EventManager;
 
@@ -74,12 +79,10 @@ class TwoHitWall : public Destructible {
 
 // A blue player and a green rival, each with a wall, a pass and a cannon of its colour, and a
 // castle of no colour; the real walls publish their hits.
-class RaceSoundsTest : public lb::testing::EngineTest {
+class RaceSoundsTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     player_ = &Coloured("Player", ColorObj::Blue);
     player_->AddComponent<PlayerInput>();
     rival_ = &Coloured("Green bot", ColorObj::Green);
@@ -94,9 +97,7 @@ class RaceSoundsTest : public lb::testing::EngineTest {
   void TearDown() override {
     sounds_.reset();
     audio_.reset();
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   lb::GameObject& Coloured(const std::string& name, ColorObj colour) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -15,17 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
-#include "GameWorld.h"
-#include "HeadlessTest.h"
 #include "app/Autopilot.h"
 #include "app/GameStart.h"
 #include "app/HeadlessHost.h"
+#include "game_fixture.h"
+#include "headless_fixture.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/lifecycle/World.h"
-#include "platform/log/Log.h"
-#include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Joystick.h"
@@ -36,6 +34,8 @@
 #include "race/StageManager.h"
 
 namespace {
+
+using lb::testing::Lines;
 
 // A seed with which every shipped level plays out as a race should: both bots and player can win.
 constexpr std::uint32_t kSeed = 1;
@@ -98,19 +98,8 @@ void MakeObstaclesUnbreakable() {
     obstacle->amountCanonballsToDestroyThisObject = std::numeric_limits<std::int32_t>::max();
 }
 
-class ShippedLevels : public lb::testing::EngineTest {
+class ShippedLevels : public lb::testing::ShippedGameTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    lb::Log::SetConsoleEnabled(false);
-    StartFreshGame(data_.path());
-    lb::Resources::Current().SetContentRoot(std::filesystem::path(LB_SOURCE_DIR) / "assets");
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    EndGame();
-    lb::Log::SetConsoleEnabled(true);
-  }
 
   // What `lanebreaker --headless --level N --seed S [--autopilot]` does; the level's result line.
   // `beforeRaceFrame` runs before each race frame, ahead of the player.
@@ -119,40 +108,31 @@ class ShippedLevels : public lb::testing::EngineTest {
     GameStartOptions start;
     start.seed = seed_;
     start.level = level;
-    auto boot = StartGame(start);
-    EXPECT_TRUE(boot) << (boot ? "" : boot.error());
-    if (!boot) return std::nullopt;
     HeadlessOptions options;
     options.maxSeconds = maxSeconds;
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = -1;
-    {
-      HeadlessHost host(std::move(options), out, err);
-      std::optional<Autopilot> pilot;
-      std::optional<RandomStick> random;
-      if (player == Player::Autopilot) pilot.emplace(host.input());
-      if (player == Player::RandomStick) random.emplace(host.input());
-      host.SetRaceInput([&] {
-        if (beforeRaceFrame) beforeRaceFrame();
-        if (pilot) pilot->Step();
-        if (random) random->Step();
-      });
-      code = host.Run();
-    }
-    lb::World::Current().Quit();
-    EXPECT_EQ(code, HeadlessHost::kPlayed) << err.str();
+    const HeadlessRun run = PlayHeadless(
+        start, std::move(options), [&](lb::ScriptedInputSource& input) -> std::function<void()> {
+          std::shared_ptr<Autopilot> pilot = player == Player::Autopilot ? std::make_shared<Autopilot>(input) : nullptr;
+          std::shared_ptr<RandomStick> random =
+              player == Player::RandomStick ? std::make_shared<RandomStick>(input) : nullptr;
+          return [&beforeRaceFrame, pilot, random] {
+            if (beforeRaceFrame) beforeRaceFrame();
+            if (pilot) pilot->Step();
+            if (random) random->Step();
+          };
+        });
+    if (!run.booted) return std::nullopt;
+    EXPECT_EQ(run.code, HeadlessHost::kPlayed) << run.err;
     static const std::regex format(R"(result: (\w+) level=\d+ shown=\d+ time=(\d+\.\d\d) winner=(\w+))");
-    const std::vector<std::string> lines = Lines(out.str());
+    const std::vector<std::string> lines = Lines(run.out);
     std::smatch m;
     if (lines.empty() || !std::regex_match(lines.back(), m, format)) {
-      ADD_FAILURE() << "no result line in:\n" << out.str();
+      ADD_FAILURE() << "no result line in:\n" << run.out;
       return std::nullopt;
     }
     return Result{m[1], m[3], std::stod(m[2])};
   }
 
-  ScratchFolder data_{"shipped-levels"};
   std::uint32_t seed_ = kSeed;
 };
 

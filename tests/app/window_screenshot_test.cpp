@@ -21,12 +21,15 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "HeadlessTest.h"
 #include "PixelHues.h"
 #include "ProgramRun.h"
+#include "headless_fixture.h"
 #include "platform/render/Screenshot.h"
 
 namespace {
+
+using lb::testing::ScratchFolder;
+using lb::testing::ReadText;
 
 using lb::PixelImage;
 

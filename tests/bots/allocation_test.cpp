@@ -3,15 +3,19 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "BotsTest.h"
 #include "bots/BotBombState.h"
 #include "bots/BotCanonState.h"
 #include "bots/BotStateDebugger.h"
+#include "bots_fixture.h"
 #include "player/BodyBackpack.h"
 #include "player/CanonController.h"
 #include "race/CollectableBomb.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
 
 using lb::Vec3;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/BotEndStates.h"
 #include "bots/BotIdleState.h"
+#include "bots_fixture.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
@@ -16,6 +16,10 @@
 #include "race/Portal.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
 
 using lb::LogCapture;
 using lb::LogLevel;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/BotBombState.h"
 #include "bots/BotCanonState.h"
 #include "bots/BotEndStates.h"
 #include "bots/BotIdleState.h"
 #include "bots/BotMovementState.h"
+#include "bots_fixture.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "platform/math/Mathf.h"
@@ -19,6 +19,10 @@
 #include "race/StageManager.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
 
 using lb::Vec3;
 

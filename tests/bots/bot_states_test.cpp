@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/BotBombState.h"
 #include "bots/BotCanonState.h"
 #include "bots/BotEndStates.h"
 #include "bots/BotIdleState.h"
 #include "bots/BotJollyState.h"
 #include "bots/BotMovementState.h"
+#include "bots_fixture.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
@@ -25,6 +25,10 @@
 #include "race/StageManager.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
 
 using lb::Near;
 using lb::Vec3;

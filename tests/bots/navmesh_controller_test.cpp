@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/NavmeshController.h"
+#include "bots_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/MathAsserts.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
 
 using lb::Near;
 using lb::Vec3;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BotsTest.h"
 #include "bots/BotStateDebugger.h"
 #include "bots/RandomIdle.h"
+#include "bots_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/StateMachineBehaviour.h"
@@ -15,6 +15,10 @@
 #include "platform/random/Random.h"
 
 namespace {
+
+using lb::testing::LevelText;
+using lb::testing::BotsTest;
+using lb::testing::CurrentState;
 
 using lb::Vec3;
 

@@ -6,33 +6,29 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
-#include "race/RaceTest.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
-#include "core/KelSingletons.h"
 #include "core/LumLevelEvents.h"
+#include "fresh_engine_fixture.h"
 #include "level/LumLevelEndEventsListener.h"
 #include "platform/log/Log.h"
 #include "platform/rx/Disposable.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scene/GameObject.h"
 #include "race/GameController.h"
+#include "race/race_fixture.h"
 
 namespace {
 
 using lb::CompositeDisposable;
 using lb::Disposable;
 
-class BusTest : public lb::testing::EngineTest {
+class BusTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
+    FreshEngineTest::SetUp();
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
+    FreshEngineTest::TearDown();
   }
 
   // Records each delivery of T under a name.
@@ -152,7 +148,6 @@ class RaceEndPublications : public BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    KelSingletons::ResetAllForTests();
     Describe<EventManager::OnBotWin>("OnBotWin", [this](const EventManager::OnBotWin& ev) {
       return std::string(ev.bot.get() == bot_ ? " bot=Bot" : " bot=other");
     });
@@ -171,7 +166,6 @@ class RaceEndPublications : public BusTest {
   void TearDown() override {
     subscriptions.Clear();
     BusTest::TearDown();
-    KelSingletons::ResetAllForTests();
   }
 
   template <class T>

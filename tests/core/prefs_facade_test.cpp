@@ -9,12 +9,10 @@
 
 #include "core/KelEnumExt.h"
 #include "core/KelPrefs.h"
-#include "core/KelSingletons.h"
 #include "core/LumPrefKeys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/TempDataFolder.h"
-#include "platform/rx/MessageBroker.h"
-#include "support/EngineTest.h"
+#include "support/fresh_engine_fixture.h"
 
 using lb::LogCapture;
 using lb::LogLevel;
@@ -54,12 +52,10 @@ struct Profile {
 
 namespace {
 
-class KelPrefsTest : public lb::testing::EngineTest {
+class KelPrefsTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
   }
 
   lb::testing::TempDataFolder temp;

@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineTest.h"
 #include "core/KelGlobalSingletonBase.h"
 #include "core/KelLoadedCustomAssetSingletonBase.h"
 #include "core/KelResourcesCustomAssetSingletonBase.h"
 #include "core/KelSceneSingletonBase.h"
-#include "core/KelSingletons.h"
 #include "core/LumBootSceneLoader.h"
+#include "fresh_engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -92,11 +91,10 @@ std::string DestroyedWarningFor(std::string_view typeName) {
   return "[" + std::string(typeName) + "] Instance is already destroyed. Returning null.";
 }
 
-class SingletonTest : public lb::testing::EngineTest {
+class SingletonTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    KelSingletons::ResetAllForTests();  // the old world's teardown marked every class shutting down
+    FreshEngineTest::SetUp();  // also undoes the old world's teardown marking every class shutting down
     auto& registry = lb::ComponentRegistry::Current();
     registry.Register<TestService>("TestService");
     registry.Register<TestManager>("TestManager");
@@ -106,8 +104,7 @@ class SingletonTest : public lb::testing::EngineTest {
     lb::Resources::Current().SetContentRoot("tests/core/fixtures");
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   // Boot holds a TestService, LevelA and LevelB a TestManager each, Empty neither.

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "LevelFlowTest.h"
+#include "level_flow_fixture.h"
 
 namespace {
 
-using level_testing::LevelFlowTest;
+using lb::testing::LevelFlowTest;
 
 struct CatalogueCase {
   const char* fixture;

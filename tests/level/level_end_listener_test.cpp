@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "LevelFlowTest.h"
+#include "level_flow_fixture.h"
 
 namespace {
 
-using level_testing::LevelEventRecorder;
-using level_testing::LevelFlowTest;
+using lb::testing::LevelEventRecorder;
+using lb::testing::LevelFlowTest;
 using lb::LogLevel;
 
 struct LevelEnd {

@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "LevelFlowTest.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumUserInfoService.h"
+#include "level_flow_fixture.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace {
 
-using level_testing::LevelEventRecorder;
-using level_testing::LevelFlowTest;
+using lb::testing::LevelEventRecorder;
+using lb::testing::LevelFlowTest;
 using lb::LogLevel;
 using Events = std::vector<std::string>;
 

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/KelPrefs.h"
-#include "core/KelSingletons.h"
 #include "level/LevelPersistenceComponents.h"
 #include "level/LumAutoSaveService.h"
 #include "level/LumLevelInfoService.h"
@@ -16,8 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/prefs/TempDataFolder.h"
-#include "platform/rx/MessageBroker.h"
-#include "support/EngineTest.h"
+#include "support/fresh_engine_fixture.h"
 
 using lb::LogCapture;
 using lb::LogLevel;
@@ -27,22 +25,11 @@ namespace {
 constexpr const char* kFreshLevelInfo = R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})";
 constexpr const char* kFreshUserInfo = R"({"UserName":"You"})";
 
-class PersistenceTest : public lb::testing::EngineTest {
+class PersistenceTest : public lb::testing::FreshEngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    StartRun();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    KelSingletons::ResetAllForTests();
-  }
-
   // A new run of the program over the same data folder.
   static void StartRun() {
-    lb::World::Reset();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    lb::testing::ResetEngineForTests();
   }
 
   // The records as prefs.json holds them.

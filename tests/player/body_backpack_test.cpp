@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BodyTest.h"
 #include "DebugShapes.h"
 #include "SceneText.h"
+#include "body_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "player/BodyBackpack.h"
@@ -16,6 +16,8 @@
 #include "race/ColorRegistryContainer.h"
 
 namespace {
+
+using lb::testing::BodyTest;
 
 using lb::GameObject;
 using lb::Quat;

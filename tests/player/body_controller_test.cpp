@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "BodyTest.h"
 #include "DebugShapes.h"
+#include "body_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "player/BodyBackpack.h"
@@ -15,6 +15,8 @@
 #include "player/MathfUtil.h"
 
 namespace {
+
+using lb::testing::BodyTest;
 
 using lb::GameObject;
 using lb::Quat;

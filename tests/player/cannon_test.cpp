@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
 #include "SceneText.h"
-#include "core/KelSingletons.h"
+#include "fresh_engine_fixture.h"
 #include "platform/PlatformComponents.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -21,7 +20,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/LayerMask.h"
 #include "platform/tween/TweenService.h"
 #include "player/CannonCamera.h"
@@ -71,12 +69,10 @@ class FlightRecorder : public lb::Component {
   std::vector<Vec3> velocities;
 };
 
-class CannonTest : public lb::testing::EngineTest {
+class CannonTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
     RegisterRaceComponents(registry);
@@ -86,9 +82,7 @@ class CannonTest : public lb::testing::EngineTest {
     world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
   }
   void TearDown() override {
-    EngineTest::TearDown();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
   }
 
   // One object of a scene file, usually a copy of a cannon template with changes.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BodyTest.h"
 #include "SceneText.h"
+#include "body_fixture.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Joystick.h"
@@ -22,6 +22,8 @@
 #include "race/StageManager.h"
 
 namespace {
+
+using lb::testing::BodyTest;
 
 using lb::GameObject;
 using lb::Vec3;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DestructionTest.h"
+#include "destruction_fixture.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/Physics.h"
 #include "race/ColorType.h"
@@ -15,6 +15,8 @@
 #include "race/ObservableDisableTrigger.h"
 
 namespace {
+
+using lb::testing::DestructionTest;
 
 using lb::GameObject;
 using lb::Vec3;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "DestructionTest.h"
 #include "SceneText.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
+#include "destruction_fixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/Renderer.h"
@@ -22,6 +22,8 @@
 #include "race/DestructibleWallBrick.h"
 
 namespace {
+
+using lb::testing::DestructionTest;
 
 using lb::GameObject;
 using lb::Vec3;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "RaceTest.h"
 #include "SceneText.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
@@ -30,9 +29,12 @@
 #include "race/RaceComponents.h"
 #include "race/StageComponents.h"
 #include "race/StageManager.h"
+#include "race_fixture.h"
 
 // Stand-in for the bots layer's class, which the end events name.
 namespace {
+
+using lb::testing::RaceTest;
 
 using lb::GameObject;
 using lb::Vec3;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "RaceTest.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -12,8 +11,11 @@
 #include "race/ObservableDisableTrigger.h"
 #include "race/Pool.h"
 #include "race/RaceComponents.h"
+#include "race_fixture.h"
 
 namespace {
+
+using lb::testing::RaceTest;
 
 using lb::GameObject;
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "RaceTest.h"
 #include "SceneText.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
@@ -21,9 +20,12 @@
 #include "race/GameController.h"
 #include "race/RefereeComponents.h"
 #include "race/StageComponents.h"
+#include "race_fixture.h"
 
 // Stand-in for the bots layer's class; records what the referee asks of it.
 namespace {
+
+using lb::testing::RaceTest;
 
 class TestPlayer : public PlayerInputBase {
  public:

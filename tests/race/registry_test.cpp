@@ -4,12 +4,14 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "RaceTest.h"
 #include "race/ColorRegistryContainer.h"
 #include "race/ReferenceManager.h"
 #include "race/StateContainer.h"
+#include "race_fixture.h"
 
 namespace {
+
+using lb::testing::RaceTest;
 
 using lb::GameObject;
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "RaceTest.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -14,8 +13,11 @@
 #include "race/SafetyNet.h"
 #include "race/Stage.h"
 #include "race/StageManager.h"
+#include "race_fixture.h"
 
 namespace {
+
+using lb::testing::RaceTest;
 
 using lb::GameObject;
 using lb::Vec3;

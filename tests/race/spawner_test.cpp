@@ -7,8 +7,8 @@
 
 #include "AllocationCounter.h"
 #include "DebugShapes.h"
-#include "DestructionTest.h"
 #include "SceneText.h"
+#include "destruction_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "race/CollectableBomb.h"
@@ -16,6 +16,8 @@
 #include "race/StageCanonballSpawner.h"
 
 namespace {
+
+using lb::testing::DestructionTest;
 
 using lb::GameObject;
 using lb::Vec3;

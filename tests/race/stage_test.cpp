@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/navigation/NavigationTestScene.h"
-#include "RaceTest.h"
+#include "../platform/navigation/navigation_fixture.h"
 #include "SceneText.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
@@ -19,9 +18,12 @@
 #include "race/RaceComponents.h"
 #include "race/StageComponents.h"
 #include "race/StageManager.h"
+#include "race_fixture.h"
 
 // Stand-in for the bots layer's class, which the end event names.
 namespace {
+
+using lb::testing::RaceTest;
 
 using lb::GameObject;
 

@@ -9,12 +9,11 @@
 #include <system_error>
 
 #include "app/GameComponents.h"
-#include "core/KelSingletons.h"
+#include "fresh_engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/SceneManager.h"
 
 // What the content check says about a shipped level that presets what the race works out as it
@@ -104,19 +103,15 @@ class EditedLevel {
   std::string objectPath_;
 };
 
-class LevelDataCheck : public ::testing::Test {
+class LevelDataCheck : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
-    lb::World::Reset();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::SetUp();
     lb::Log::SetConsoleEnabled(false);
     RegisterGameComponents(lb::ComponentRegistry::Current());
   }
   void TearDown() override {
-    lb::World::Reset();
-    lb::MessageBroker::Reset();
-    KelSingletons::ResetAllForTests();
+    FreshEngineTest::TearDown();
     lb::Log::SetConsoleEnabled(true);
   }
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitTest.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Joystick.h"
@@ -14,8 +13,12 @@
 #include "toolkit/LumCharacterController.h"
 #include "toolkit/LumCharacterInputController.h"
 #include "toolkit/LumContinuousCharacterMovementController.h"
+#include "toolkit_fixture.h"
 
 namespace {
+
+using lb::testing::ToolkitTest;
+using lb::testing::ExpectNear;
 
 using lb::KeyCode;
 using lb::Vec3;

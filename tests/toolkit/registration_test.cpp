@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "SceneText.h"
-#include "ToolkitTest.h"
 #include "toolkit/LumCharacterMovementSettings.h"
 #include "toolkit/LumClampedObjectRotationWithTouchAndMouse.h"
 #include "toolkit/LumJoystickSteerController.h"
+#include "toolkit_fixture.h"
 
 namespace {
+
+using lb::testing::ToolkitTest;
 
 TEST_F(ToolkitTest, LevelDataNamesEveryToolkitComponentAndKeepsTheDefaults) {
   auto loaded = lb::testing::LoadSceneText(R"({"objects": [

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "ToolkitTest.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Joystick.h"
@@ -13,8 +12,12 @@
 #include "toolkit/LumJoystickSteerController.h"
 #include "toolkit/LumLineRendererSetter.h"
 #include "toolkit/LumSteerController.h"
+#include "toolkit_fixture.h"
 
 namespace {
+
+using lb::testing::ToolkitTest;
+using lb::testing::ExpectNear;
 
 using lb::Vec3;
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ViewsTest.h"
 #include "platform/math/Quat.h"
 #include "platform/scene/Transform.h"
 #include "ui/KelTargetPositionFollower.h"
 #include "ui/LumSmoothCameraFollow.h"
 #include "ui/SmoothFollowStep.h"
+#include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
@@ -152,4 +152,4 @@ TEST_F(CameraFollowTest, PresetPlacementsSetOffsetAndTilt) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "player/BodyTest.h"
+#include "player/body_fixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/log/Log.h"
@@ -85,7 +85,7 @@ class TestPlayerInput : public PlayerInputBase {
   void DisableInteractiveController() override {}
 };
 
-class FeedbackSceneTest : public BodyTest {
+class FeedbackSceneTest : public lb::testing::BodyTest {
  protected:
   static GameObject& Racer(ColorObj colour, Vec3 position, bool player) {
     GameObject& racer = world().CreateDormantGameObject(player ? "Player" : std::string(ToString(colour)));

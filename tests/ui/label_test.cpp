@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "ViewsTest.h"
 #include "level/LumLevelInfoService.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/ui/Graphic.h"
 #include "ui/LumFakeLevelIndexTextView.h"
+#include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 std::string LabelScene(const std::string& extraFields = "") {
@@ -110,4 +110,4 @@ TEST_F(ViewsTest, HideCancelsThePendingAutoHide) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

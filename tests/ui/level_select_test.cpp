@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollSnap.h"
 #include "ui/LumLevelsView.h"
+#include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 constexpr const char* kLevelSelect = R"({"objects": [
@@ -122,4 +122,4 @@ TEST_F(LevelSelectTest, SecondInitializeAppendsPanelsAndAnotherOpenListener) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

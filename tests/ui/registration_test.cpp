@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "platform/data/ComponentRegistry.h"
 #include "ui/KelTargetPositionFollower.h"
 #include "ui/LumEndLevelViews.h"
 #include "ui/LumFakeLevelIndexTextView.h"
 #include "ui/LumSmoothCameraFollow.h"
 #include "ui/LumStartLevelViews.h"
+#include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 struct RegisteredCase {
@@ -89,4 +89,4 @@ TEST_F(ViewsTest, FieldsLeftOutOfLevelDataKeepTheirDefaults) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ViewsTest.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
 #include "platform/lifecycle/World.h"
@@ -15,8 +14,9 @@
 #include "ui/LumBaseView.h"
 #include "ui/LumEndLevelViews.h"
 #include "ui/LumStartLevelViews.h"
+#include "views_fixture.h"
 
-namespace ui_testing {
+namespace lb::testing {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -395,4 +395,4 @@ TEST_F(EndViewTest, FailPlaysNoEffects) {
 }
 
 }  // namespace
-}  // namespace ui_testing
+}  // namespace lb::testing

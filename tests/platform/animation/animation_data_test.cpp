@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "EngineTest.h"
 #include "SceneText.h"
+#include "engine_fixture.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/BlueprintReader.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ProceduralPose.h"

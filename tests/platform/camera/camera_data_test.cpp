@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EngineTest.h"
 #include "SceneText.h"
+#include "engine_fixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraComponents.h"

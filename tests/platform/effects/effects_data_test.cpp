@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "EngineTest.h"
 #include "SceneText.h"
+#include "engine_fixture.h"
 #include "platform/data/BlueprintReader.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/HierarchyBuilder.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/effects/EffectsSystem.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Material.h"
 #include "platform/effects/Mesh.h"

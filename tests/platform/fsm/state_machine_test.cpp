@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"

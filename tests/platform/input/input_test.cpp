@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/log/Log.h"

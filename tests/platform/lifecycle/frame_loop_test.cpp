@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 

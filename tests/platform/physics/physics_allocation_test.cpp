@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "PhysicsTest.h"
+#include "physics_fixture.h"
 
 namespace lb::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PhysicsTest.h"
+#include "physics_fixture.h"
 #include "platform/data/BlueprintReader.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/HierarchyBuilder.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "PhysicsTest.h"
+#include "physics_fixture.h"
 #include "platform/physics/ShapeGeometry.h"
 
 namespace lb::testing {

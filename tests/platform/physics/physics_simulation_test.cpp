@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PhysicsTest.h"
+#include "physics_fixture.h"
 #include "platform/lifecycle/World.h"
 
 namespace lb::testing {

@@ -7,7 +7,7 @@
 #include "platform/prefs/TempDataFolder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "support/EngineTest.h"
+#include "support/engine_fixture.h"
 
 namespace lb {
 namespace {

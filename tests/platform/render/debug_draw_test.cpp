@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/debugdraw/Debug.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/log/Log.h"

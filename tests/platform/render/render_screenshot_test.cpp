@@ -4,7 +4,6 @@
 #include <ostream>
 #include <string>
 
-#include "RenderTestScene.h"
 #include "platform/debugdraw/Debug.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/effects/LineRenderer.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
+#include "render_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/rx/ObservableTriggerBase.h"
 #include "platform/rx/Subject.h"
 #include "platform/scene/GameObject.h"

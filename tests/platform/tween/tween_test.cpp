@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/log/Log.h"
 #include "platform/math/MathAsserts.h"
 #include "platform/scene/GameObject.h"

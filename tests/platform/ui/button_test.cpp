@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
+#include "ui_fixture.h"
 
 namespace {
 

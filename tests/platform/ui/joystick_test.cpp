@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "UiTestScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "ui_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiLayout.h"
+#include "ui_fixture.h"
 
 namespace {
 

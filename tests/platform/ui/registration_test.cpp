@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "UiTestScene.h"
 #include "platform/data/BlueprintReader.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RegisterInputUiComponents.h"
 #include "platform/ui/ScrollSnap.h"
+#include "ui_fixture.h"
 
 namespace {
 

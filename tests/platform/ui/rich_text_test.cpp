@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "engine_fixture.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "UiTestScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/UiLayout.h"
+#include "ui_fixture.h"
 
 namespace {
 
