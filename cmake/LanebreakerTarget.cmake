@@ -63,13 +63,18 @@ function(lb_test_code target)
   endif()
 endfunction()
 
-# A GoogleTest executable; every test runs with the allocation counter linked in.
+# A GoogleTest executable; every test runs with the allocation counter linked in. LOCKS names
+# resources its tests may not share with other tests running at the same time.
 function(lb_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} lb_testing GTest::gtest GTest::gtest_main)
   lb_test_code(${name})
   include(GoogleTest)
+  set(locks)
+  if(T_LOCKS)
+    set(locks RESOURCE_LOCK "${T_LOCKS}")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LB_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT "LB_ASSETS=${PROJECT_SOURCE_DIR}/assets" ${locks})
 endfunction()
