@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int kLanes = 4;
-constexpr float kLaneWidth = 3.0f;   // m
+constexpr float kLaneWidth = 3.0f;    // m
 constexpr float kLaneLength = 60.0f;  // m
-constexpr float kLaneGap = 1.5f;     // m between lanes
+constexpr float kLaneGap = 1.5f;      // m between lanes
 
 float LaneX(int lane) { return (lane - 1.5f) * (kLaneWidth + kLaneGap); }
 
@@ -23,8 +23,7 @@ lb::NavMeshBuildSource FourLaneLevel() {
   for (int lane = 0; lane < kLanes; ++lane) {
     const float x = LaneX(lane);
     source.AddBox({x, -0.5f, 0}, {kLaneWidth, 1, kLaneLength});
-    for (float z : {-15.0f, 0.0f, 15.0f})
-      source.AddObstacleBox({x + (lane % 2 ? 0.6f : -0.6f), 1, z}, {1.2f, 2, 0.5f});
+    for (float z : {-15.0f, 0.0f, 15.0f}) source.AddObstacleBox({x + (lane % 2 ? 0.6f : -0.6f), 1, z}, {1.2f, 2, 0.5f});
   }
   return source;
 }

@@ -34,8 +34,8 @@ Stage BuildStage() {
   ground.AddComponent<lb::BoxCollider>().set_size({60.0f, 1.0f, 60.0f});
   for (int i = 0; i < kColumns * kRows; ++i) {
     lb::GameObject& ball = world.CreateGameObject("Ball");
-    ball.transform().set_position({static_cast<float>(i % kColumns) * 1.2f - 12.0f, 0.25f,
-                                   static_cast<float>(i / kColumns) * 1.2f - 9.0f});
+    ball.transform().set_position(
+        {static_cast<float>(i % kColumns) * 1.2f - 12.0f, 0.25f, static_cast<float>(i / kColumns) * 1.2f - 9.0f});
     ball.AddComponent<lb::SphereCollider>().set_radius(0.25f);
     ball.AddComponent<lb::Rigidbody>();
   }

@@ -39,8 +39,7 @@ void BM_MidRaceFrame(benchmark::State& state, const std::string& scene) {
 
 const bool kRegistered = [] {
   for (const std::string& scene : bench::ShippedLevelScenes())
-    benchmark::RegisterBenchmark(("BM_MidRaceFrame/" + lb::BuildList::SceneName(scene)).c_str(), BM_MidRaceFrame,
-                                 scene)
+    benchmark::RegisterBenchmark(("BM_MidRaceFrame/" + lb::BuildList::SceneName(scene)).c_str(), BM_MidRaceFrame, scene)
         ->Iterations(kMeasuredFrames)
         ->Unit(benchmark::kMicrosecond);
   return true;

@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto second = lb::PrefsFormat::Read(written, error);
   lb::fuzz::Expect(second.has_value(), "the written preferences do not read back (" + error + "):\n" + written);
   lb::fuzz::Expect(second->badEntries.empty(), "the written preferences have bad entries:\n" + written);
-  lb::fuzz::Expect(SameEntries(first->entries, second->entries), "the written preferences read as other values:\n" + written);
-  lb::fuzz::Expect(lb::PrefsFormat::Write(second->entries) == written, "writing the read-back preferences changed the bytes:\n" + written);
+  lb::fuzz::Expect(SameEntries(first->entries, second->entries),
+                   "the written preferences read as other values:\n" + written);
+  lb::fuzz::Expect(lb::PrefsFormat::Write(second->entries) == written,
+                   "writing the read-back preferences changed the bytes:\n" + written);
   return 0;
 }

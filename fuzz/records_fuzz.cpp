@@ -30,8 +30,8 @@ struct EveryType {
 
   // Floats by their bits, as NaN never equals itself and -0 equals 0.
   bool operator==(const EveryType& other) const {
-    const bool sameRatio = std::isnan(Ratio) ? std::isnan(other.Ratio)
-                                             : std::memcmp(&Ratio, &other.Ratio, sizeof Ratio) == 0;
+    const bool sameRatio =
+        std::isnan(Ratio) ? std::isnan(other.Ratio) : std::memcmp(&Ratio, &other.Ratio, sizeof Ratio) == 0;
     return Count == other.Count && sameRatio && Flag == other.Flag && Name == other.Name && Nick == other.Nick;
   }
 
@@ -53,7 +53,8 @@ void RoundTrip(std::string_view text) {
   lb::fuzz::Expect(second.outcome == KelRecordJson::Outcome::Record,
                    "the written record does not read back (" + second.error + "): " + written);
   lb::fuzz::Expect(second.record == first.record, "the written record reads as another record: " + written);
-  lb::fuzz::Expect(KelRecordJson::Write(second.record) == written, "writing the read-back record changed the bytes: " + written);
+  lb::fuzz::Expect(KelRecordJson::Write(second.record) == written,
+                   "writing the read-back record changed the bytes: " + written);
 }
 
 // What a service holds once loaded must be what the preferences now store.
@@ -65,7 +66,8 @@ void LoadThroughService(std::string_view text, LumPrefKeys key, Entity& (Service
   service.Construct();
   const std::string stored = KelPrefs::GetString(key);
   auto reread = KelRecordJson::Read<Entity>(stored);
-  lb::fuzz::Expect(reread.outcome == KelRecordJson::Outcome::Record, "the service left a stored record that does not read: " + stored);
+  lb::fuzz::Expect(reread.outcome == KelRecordJson::Outcome::Record,
+                   "the service left a stored record that does not read: " + stored);
   lb::fuzz::Expect(reread.record == (service.*held)(), "the service holds another record than it stores: " + stored);
 }
 

@@ -21,20 +21,18 @@ void GameAnalyticsKit::SetCustomId(std::string_view userId) {
   journal_.Append(line);
 }
 
-void GameAnalyticsKit::AddAdEvent(AdAction action, AdType type, std::string_view provider,
-                                  std::string_view placement) {
+void GameAnalyticsKit::AddAdEvent(AdAction action, AdType type, std::string_view provider, std::string_view placement) {
   journal_.Append(AdLine(action, type, provider, placement));
 }
 
-void GameAnalyticsKit::AddAdEvent(AdAction action, AdType type, std::string_view provider,
-                                  std::string_view placement, AdError noAdReason) {
+void GameAnalyticsKit::AddAdEvent(AdAction action, AdType type, std::string_view provider, std::string_view placement,
+                                  AdError noAdReason) {
   lb::Json line = AdLine(action, type, provider, placement);
   line["noAdReason"] = NameOf(noAdReason);
   journal_.Append(line);
 }
 
-lb::Json GameAnalyticsKit::AdLine(AdAction action, AdType type, std::string_view provider,
-                                  std::string_view placement) {
+lb::Json GameAnalyticsKit::AdLine(AdAction action, AdType type, std::string_view provider, std::string_view placement) {
   lb::Json line = Call("ad");
   line["action"] = NameOf(action);
   line["type"] = NameOf(type);
@@ -63,8 +61,7 @@ void GameAnalyticsKit::AddProgressionEvent(ProgressionStatus status, std::string
   journal_.Append(line);
 }
 
-void GameAnalyticsKit::AddProgressionEvent(ProgressionStatus status, std::string_view progression,
-                                           std::int32_t score) {
+void GameAnalyticsKit::AddProgressionEvent(ProgressionStatus status, std::string_view progression, std::int32_t score) {
   lb::Json line = Call("progression");
   line["status"] = NameOf(status);
   line["progression"] = progression;

@@ -47,9 +47,7 @@ class KelAnalyticsBase : public KelGlobalSingletonBase<T>, public IKelAnalytics 
   void LevelFail(std::string_view progression) override {
     NewProgressionEvent(KelAnalyticsProgressionStatus::Fail, progression);
   }
-  void LevelSuccess(std::int32_t levelIndex) override {
-    LevelSuccess(std::string_view(ProgressionName(levelIndex)));
-  }
+  void LevelSuccess(std::int32_t levelIndex) override { LevelSuccess(std::string_view(ProgressionName(levelIndex))); }
   void LevelSuccess(std::string_view progression) override {
     NewProgressionEvent(KelAnalyticsProgressionStatus::Success, progression);
   }

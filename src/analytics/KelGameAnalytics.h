@@ -21,8 +21,8 @@ class KelGameAnalytics : public KelAnalyticsBase<KelGameAnalytics> {
 
   void NewAdEvent(KelAdAction adAction, KelAdType adType, std::string_view adProviderName,
                   std::string_view adPlacement) override;
-  void NewAdEvent(KelAdAction adAction, KelAdType adType, std::string_view adProviderName,
-                  std::string_view adPlacement, KelAdError noAdReason) override;
+  void NewAdEvent(KelAdAction adAction, KelAdType adType, std::string_view adProviderName, std::string_view adPlacement,
+                  KelAdError noAdReason) override;
   void NewDesignEvent(std::string_view eventName) override;
   void NewDesignEvent(std::string_view eventName, float eventValue) override;
   void NewProgressionEvent(KelAnalyticsProgressionStatus progressionStatus, std::string_view progression) override;

@@ -5,9 +5,7 @@
 #include "core/LumLevelEvents.h"
 #include "platform/log/Log.h"
 
-IKelAnalytics* LumLevelAnalyticsService::Analytics() const {
-  return dynamic_cast<IKelAnalytics*>(analytics_.get());
-}
+IKelAnalytics* LumLevelAnalyticsService::Analytics() const { return dynamic_cast<IKelAnalytics*>(analytics_.get()); }
 
 void LumLevelAnalyticsService::Construct(IKelAnalytics* analytics, LumLevelInfoService* levelInfoService) {
   analytics_ = dynamic_cast<lb::Component*>(analytics);

@@ -50,7 +50,7 @@ constexpr float kStandReached = 0.5f;    // m from the cannon's stand point
 constexpr float kBackedOff = 0.3f;       // m from the point behind the stand point
 constexpr double kLineUpPatience = 1.5;  // s walking into the cannon before stepping back
 constexpr float kPassReached = 1.5f;     // m from the pass being crossed
-constexpr std::int64_t kSpareBalls = 2;           // carried beyond the hits still needed, for misses
+constexpr std::int64_t kSpareBalls = 2;  // carried beyond the hits still needed, for misses
 constexpr float kProgressStep = 0.25f;   // m closer to a ball that counts as progress
 constexpr double kStuckSeconds = 2.5;    // without progress before a ball is given up
 constexpr double kSkipSeconds = 10.0;    // how long a given-up ball is left alone
@@ -121,8 +121,8 @@ void StickFinger::Push(const lb::Joystick& stick, Vec2 tilt) {
     return;
   }
   if (!input_.pointerHeld()) {
-    input_.PressPointer(
-        Vec2{static_cast<float>(lb::Screen::width()) * anchor_.x, static_cast<float>(lb::Screen::height()) * anchor_.y});
+    input_.PressPointer(Vec2{static_cast<float>(lb::Screen::width()) * anchor_.x,
+                             static_cast<float>(lb::Screen::height()) * anchor_.y});
     return;
   }
   if (!stick.isHeld()) {

@@ -123,10 +123,10 @@ class Autopilot {
   bool decided_ = false;  // the level succeeded or failed: hands off
 
   // Walking state.
-  int crossingFrom_ = -1;     // stage position whose pass is being crossed
+  int crossingFrom_ = -1;       // stage position whose pass is being crossed
   bool bringingAlong_ = false;  // collecting for the next stage before crossing
-  bool passReached_ = false;  // the crossing has reached the pass itself
-  bool linedUp_ = false;      // standing at the cannon's stand point, about to walk into it
+  bool passReached_ = false;    // the crossing has reached the pass itself
+  bool linedUp_ = false;        // standing at the cannon's stand point, about to walk into it
   double linedUpSince_ = 0;
   float steerSide_ = 1;                   // which way the last detour turned, kept to avoid dithering
   lb::Ref<lb::GameObject> progressGoal_;  // the ball being walked to

@@ -61,12 +61,9 @@ std::string_view PlayerName(RacePlayer player) { return player == RacePlayer::Au
 
 std::string_view OutcomeName(RaceOutcome outcome) {
   switch (outcome) {
-    case RaceOutcome::Success:
-      return "success";
-    case RaceOutcome::Fail:
-      return "fail";
-    case RaceOutcome::Timeout:
-      return "timeout";
+    case RaceOutcome::Success: return "success";
+    case RaceOutcome::Fail: return "fail";
+    case RaceOutcome::Timeout: return "timeout";
   }
   return "timeout";
 }
@@ -190,10 +187,9 @@ std::string FormatBalanceTable(const std::vector<LevelBalance>& levels) {
                   "first pass s Blue / Green / Pink / Purple", "timeouts"});
   for (const LevelBalance& level : levels) {
     const auto& seconds = level.autopilotSeconds;
-    const std::string length =
-        seconds.empty() ? "-"
-                        : fmt::format("{} / {} / {}", Seconds(seconds.front()), Seconds(level.medianSeconds()),
-                                      Seconds(seconds.back()));
+    const std::string length = seconds.empty() ? "-"
+                                               : fmt::format("{} / {} / {}", Seconds(seconds.front()),
+                                                             Seconds(level.medianSeconds()), Seconds(seconds.back()));
     // Racer colours first, in their usual order, then anything else a level names.
     std::vector<std::string> winners;
     std::set<std::string> listed;

@@ -28,8 +28,8 @@ enum class RaceOutcome { Success, Fail, Timeout };
 struct RaceRecord {
   RaceSpec race;
   RaceOutcome outcome = RaceOutcome::Timeout;
-  std::string winner;  // a racer colour; "none" when nobody won
-  double seconds = 0;  // simulated, from the level's load to its result
+  std::string winner;                       // a racer colour; "none" when nobody won
+  double seconds = 0;                       // simulated, from the level's load to its result
   std::map<std::string, double> firstPass;  // racer colour -> simulated s of its first pass opened
   std::string problem;
 
@@ -61,8 +61,8 @@ struct LevelBalance {
   int autopilotWins = 0;
   std::vector<double> autopilotSeconds;  // of the played autopilot races, ascending
   int idleRaces = 0;
-  int idleLosses = 0;  // a bot won
-  std::map<std::string, int> winners;  // racer colour -> races won, both kinds
+  int idleLosses = 0;                             // a bot won
+  std::map<std::string, int> winners;             // racer colour -> races won, both kinds
   std::map<std::string, double> firstPassMedian;  // over the autopilot races that opened one
   int timeouts = 0;
   std::vector<RaceRecord> unplayed;  // runs with a problem

@@ -127,8 +127,7 @@ ChildEnd EndOf(int status, const Child& child, double wallLimit) {
 std::vector<RaceRecord> RunRaces(const BalanceSettings& settings, const std::vector<RaceSpec>& plan) {
   const unsigned parallel =
       settings.parallel > 0 ? settings.parallel : std::max(1u, std::thread::hardware_concurrency());
-  const double wallLimit =
-      settings.wallSecondsPerRace > 0 ? settings.wallSecondsPerRace : 60 + settings.maxSeconds;
+  const double wallLimit = settings.wallSecondsPerRace > 0 ? settings.wallSecondsPerRace : 60 + settings.maxSeconds;
   std::vector<RaceRecord> records(plan.size());
   std::vector<Child> running;
   std::vector<pollfd> polled;

@@ -11,10 +11,10 @@
 // `<program> --headless --autopilot|--idle --level L --seed S --no-save --max-seconds T <extra>`,
 // its output read through pipes, several at once.
 struct BalanceSettings {
-  std::filesystem::path program;              // the lanebreaker executable
-  std::vector<std::string> extraArguments;    // given to every race, e.g. {"--assets", "DIR"}
-  double maxSeconds = 300;                    // simulated seconds a race may last
-  unsigned parallel = 0;                      // races at once; 0: one per core
+  std::filesystem::path program;            // the lanebreaker executable
+  std::vector<std::string> extraArguments;  // given to every race, e.g. {"--assets", "DIR"}
+  double maxSeconds = 300;                  // simulated seconds a race may last
+  unsigned parallel = 0;                    // races at once; 0: one per core
   // Real seconds a race may take before it is killed and counted as unplayed; 0: a minute plus
   // one per simulated second, far beyond what a race takes even in a sanitizer build, so only a
   // child that hangs meets it.

@@ -204,9 +204,9 @@ void CheckBallsByColour(lb::Problems& problems) {
       const auto own = StageCanonballSpawner::ColourOf(**prefab);
       if (own != colour)
         problems.Add((resources.resourcesFolder() / (path + ".json")).string() + ": object " +
-                     Quoted((*prefab)->name()) + ": ColorType.color: " +
-                     (own ? std::string(ToString(*own)) : std::string("none")) + ", but " + std::string(ToString(colour)) +
-                     "'s cannon fires it");
+                     Quoted((*prefab)->name()) +
+                     ": ColorType.color: " + (own ? std::string(ToString(*own)) : std::string("none")) + ", but " +
+                     std::string(ToString(colour)) + "'s cannon fires it");
     }
 }
 

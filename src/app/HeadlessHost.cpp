@@ -169,15 +169,12 @@ void HeadlessHost::BeginLevel(const LumLevelScene* level) {
 std::optional<std::string> HeadlessHost::Act() {
   if (HoldTap()) return std::nullopt;
   switch (phase_) {
-    case Phase::WaitingForStart:
-      return TapStartView();
+    case Phase::WaitingForStart: return TapStartView();
     case Phase::Racing:
       if (raceInput_) raceInput_();
       return std::nullopt;
-    case Phase::Ended:
-      return TapNext();
-    case Phase::WaitingForLevel:
-      return std::nullopt;
+    case Phase::Ended: return TapNext();
+    case Phase::WaitingForLevel: return std::nullopt;
   }
   return std::nullopt;
 }

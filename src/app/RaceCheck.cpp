@@ -191,8 +191,8 @@ class LevelRace {
     std::string names;
     for (const T* each : found) names += (names.empty() ? "" : ", ") + Quoted(lb::ObjectPath(each->gameObject()));
     const std::string kinds = std::string(kind) + (kind.ends_with('s') ? "es" : "s");
-    Report(stage.gameObject(), std::to_string(found.size()) + " " + kinds + " for " + racer.name + " (" +
-                                   names + "); a stage holds one shared " + std::string(kind) + " or one per colour");
+    Report(stage.gameObject(), std::to_string(found.size()) + " " + kinds + " for " + racer.name + " (" + names +
+                                   "); a stage holds one shared " + std::string(kind) + " or one per colour");
     return nullptr;
   }
 
@@ -207,8 +207,11 @@ class LevelRace {
       Pass* pass = OneFor(racer, stage, data.passes, "pass");
       if (cannon) RequireCannonReach(racer, position, start, *cannon);
       RequireGridsReach(racer, position, start, stage);
-      if (pass) RequireReach(racer, position, start, NearSide(*pass, onward), pass->gameObject(), "the near side of this pass");
-      if (cannon && pass && std::find(aimed.begin(), aimed.end(), std::pair<const Pass*, const CanonController*>{pass, cannon}) == aimed.end()) {
+      if (pass)
+        RequireReach(racer, position, start, NearSide(*pass, onward), pass->gameObject(), "the near side of this pass");
+      if (cannon && pass &&
+          std::find(aimed.begin(), aimed.end(), std::pair<const Pass*, const CanonController*>{pass, cannon}) ==
+              aimed.end()) {
         aimed.emplace_back(pass, cannon);
         CheckShots(*pass, *cannon);
       }
@@ -268,9 +271,9 @@ class LevelRace {
           if (!Reaches(start, point)) ++missed;
         }
       if (missed > 0)
-        Report(spawner->gameObject(), racer.name + " cannot reach " + std::to_string(missed) + " of the " +
-                                          std::to_string(points) + " points of this ball grid from its start of stage " +
-                                          std::to_string(position));
+        Report(spawner->gameObject(),
+               racer.name + " cannot reach " + std::to_string(missed) + " of the " + std::to_string(points) +
+                   " points of this ball grid from its start of stage " + std::to_string(position));
     }
   }
 
@@ -368,8 +371,8 @@ class LevelRace {
       const lb::Vec3 muzzle = cannon.firePoint->position();
       const lb::Vec3 forward = cannon.firePoint->forward();
       for (int j = 0; j < kPowerSamples && !hit; ++j) {
-        const float power = cannon.powerRange.x + (cannon.powerRange.y - cannon.powerRange.x) *
-                                                      static_cast<float>(j) / (kPowerSamples - 1);
+        const float power = cannon.powerRange.x +
+                            (cannon.powerRange.y - cannon.powerRange.x) * static_cast<float>(j) / (kPowerSamples - 1);
         hit = FlightHits(muzzle, forward * (power / body->mass() * step), gravity, damping, step, radius, target);
       }
       if (hit) break;
@@ -436,7 +439,8 @@ class LevelRace {
       if (bounded) continue;
       const lb::Vec3 middle = (edge.a + edge.b) * 0.5f;
       lb::RaycastHit ground;
-      const std::string owner = Surface(middle, ground) && ground.collider ? lb::ObjectPath(ground.collider->gameObject()) : "";
+      const std::string owner =
+          Surface(middle, ground) && ground.collider ? lb::ObjectPath(ground.collider->gameObject()) : "";
       Unbounded& entry = byGround[owner];
       if (entry.edges++ == 0) entry.first = middle;
     }

@@ -14,7 +14,7 @@ struct WindowHostOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool muted = false;  // start without sound; M toggles it
-  int maxFps = 0;  // frame cap; 0 leaves the pace to vsync
+  int maxFps = 0;      // frame cap; 0 leaves the pace to vsync
   // F12 writes screenshots/<local time>.png in here; empty: F12 only logs that it cannot.
   std::filesystem::path dataFolder;
   // Set: render screenshotFrames frames of 1/60 s each, write this PNG and quit.

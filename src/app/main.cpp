@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
           ->excludes(headlessFlag);
   app.add_flag("--fullscreen", window.fullscreen, "Start fullscreen (F11 toggles)");
   app.add_flag("--mute", window.muted, "Start without sound (M toggles); headless runs are always silent");
-  app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")
-      ->check(DecimalWhole(0, kIntMax));
+  app.add_option("--max-fps", window.maxFps, "Frame cap; 0 leaves the pace to vsync")->check(DecimalWhole(0, kIntMax));
   app.add_flag("!--no-vsync", window.vsync, "Do not wait for the display's refresh");
   CLI::Option* shot = app.add_option("--screenshot", screenshot, "Render --frames frames, save this PNG and quit")
                           ->check(NonEmptyPath())
@@ -199,8 +198,8 @@ int main(int argc, char** argv) {
 
   // Without a configured data folder the preferences stay in memory and analytics go to the log.
   if (!check && !noSave) {
-    const auto folder = dataDirOption->count() > 0 ? std::optional(std::filesystem::path(dataDir))
-                                                   : lb::DataFolder::DefaultPath();
+    const auto folder =
+        dataDirOption->count() > 0 ? std::optional(std::filesystem::path(dataDir)) : lb::DataFolder::DefaultPath();
     if (!folder) {
       std::cerr << "lanebreaker: no data folder: give --data-dir, set XDG_DATA_HOME or HOME, or play with --no-save\n";
       return kUnusable;

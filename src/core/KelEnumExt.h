@@ -16,41 +16,69 @@ class KelEnumExt {
   KelEnumExt() = delete;
 
   template <KelNamedEnum E>
-  static bool HasKey(E key) { return KelPrefs::HasKey(key); }
+  static bool HasKey(E key) {
+    return KelPrefs::HasKey(key);
+  }
   template <KelNamedEnum E>
-  static void DeleteKey(E key) { KelPrefs::DeleteKey(key); }
+  static void DeleteKey(E key) {
+    KelPrefs::DeleteKey(key);
+  }
   template <KelNamedEnum E>
-  static std::int32_t GetInt(E key, std::int32_t defaultValue = 0) { return KelPrefs::GetInt(key, defaultValue); }
+  static std::int32_t GetInt(E key, std::int32_t defaultValue = 0) {
+    return KelPrefs::GetInt(key, defaultValue);
+  }
   template <KelNamedEnum E>
-  static void SetInt(E key, std::int32_t value) { KelPrefs::SetInt(key, value); }
+  static void SetInt(E key, std::int32_t value) {
+    KelPrefs::SetInt(key, value);
+  }
   template <KelNamedEnum E>
-  static float GetFloat(E key, float defaultValue = 0) { return KelPrefs::GetFloat(key, defaultValue); }
+  static float GetFloat(E key, float defaultValue = 0) {
+    return KelPrefs::GetFloat(key, defaultValue);
+  }
   template <KelNamedEnum E>
-  static void SetFloat(E key, float value) { KelPrefs::SetFloat(key, value); }
+  static void SetFloat(E key, float value) {
+    KelPrefs::SetFloat(key, value);
+  }
   template <KelNamedEnum E>
   static std::string GetString(E key, std::string_view defaultValue = {}) {
     return KelPrefs::GetString(key, defaultValue);
   }
   template <KelNamedEnum E>
-  static void SetString(E key, std::string_view value) { KelPrefs::SetString(key, value); }
+  static void SetString(E key, std::string_view value) {
+    KelPrefs::SetString(key, value);
+  }
   template <KelNamedEnum E>
-  static bool GetBool(E key, bool defaultValue = false) { return KelPrefs::GetBool(key, defaultValue); }
+  static bool GetBool(E key, bool defaultValue = false) {
+    return KelPrefs::GetBool(key, defaultValue);
+  }
   template <KelNamedEnum E>
-  static void SetBool(E key, bool value) { KelPrefs::SetBool(key, value); }
+  static void SetBool(E key, bool value) {
+    KelPrefs::SetBool(key, value);
+  }
   template <KelNamedEnum E>
   static KelDateTime GetDateTime(E key, const KelDateTime& defaultValue = {}) {
     return KelPrefs::GetDateTime(key, defaultValue);
   }
   template <KelNamedEnum E>
-  static void SetDateTime(E key, const KelDateTime& value) { KelPrefs::SetDateTime(key, value); }
+  static void SetDateTime(E key, const KelDateTime& value) {
+    KelPrefs::SetDateTime(key, value);
+  }
   template <KelNamedEnum E>
-  static TimeSpan GetTimeSpan(E key, TimeSpan defaultValue = {}) { return KelPrefs::GetTimeSpan(key, defaultValue); }
+  static TimeSpan GetTimeSpan(E key, TimeSpan defaultValue = {}) {
+    return KelPrefs::GetTimeSpan(key, defaultValue);
+  }
   template <KelNamedEnum E>
-  static void SetTimeSpan(E key, TimeSpan value) { KelPrefs::SetTimeSpan(key, value); }
+  static void SetTimeSpan(E key, TimeSpan value) {
+    KelPrefs::SetTimeSpan(key, value);
+  }
   template <KelNamedEnum E, KelNamedEnum V>
-  static V GetEnum(E key, V defaultValue) { return KelPrefs::GetEnum(key, defaultValue); }
+  static V GetEnum(E key, V defaultValue) {
+    return KelPrefs::GetEnum(key, defaultValue);
+  }
   template <KelNamedEnum E, KelNamedEnum V>
-  static void SetEnum(E key, V value) { KelPrefs::SetEnum(key, value); }
+  static void SetEnum(E key, V value) {
+    KelPrefs::SetEnum(key, value);
+  }
 
   // Stores the record as compact JSON text (properties in the order of T::Fields()).
   template <KelNamedEnum E, KelRecord T>
@@ -66,7 +94,8 @@ class KelEnumExt {
     std::string text = KelPrefs::GetString(key);
     auto result = KelRecordJson::Read<T>(text);
     if (result.outcome == KelRecordJson::Outcome::Record) return std::move(result.record);
-    if (result.outcome == KelRecordJson::Outcome::Invalid) WarnInvalidRecord(KelPrefKey(key).name(), text, result.error);
+    if (result.outcome == KelRecordJson::Outcome::Invalid)
+      WarnInvalidRecord(KelPrefKey(key).name(), text, result.error);
     return std::nullopt;
   }
 

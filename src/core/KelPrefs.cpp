@@ -23,9 +23,7 @@ void KelPrefs::KeepCopyAside(KelPrefKey key, std::string_view why) { lb::Prefs()
 
 void KelPrefs::SetBool(KelPrefKey key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool KelPrefs::GetBool(KelPrefKey key, bool defaultValue) {
-  return HasKey(key) ? GetInt(key) != 0 : defaultValue;
-}
+bool KelPrefs::GetBool(KelPrefKey key, bool defaultValue) { return HasKey(key) ? GetInt(key) != 0 : defaultValue; }
 
 void KelPrefs::SetDateTime(KelPrefKey key, const KelDateTime& value) { SetString(key, value.ToRoundTripString()); }
 

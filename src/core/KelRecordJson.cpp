@@ -63,10 +63,14 @@ bool KelRecordJson::Read(const json& value, std::int32_t& out) {
 bool KelRecordJson::Read(const json& value, float& out) {
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    if (text == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (text == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (text == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (text == "NaN")
+      out = std::numeric_limits<float>::quiet_NaN();
+    else if (text == "Infinity")
+      out = std::numeric_limits<float>::infinity();
+    else if (text == "-Infinity")
+      out = -std::numeric_limits<float>::infinity();
+    else
+      return false;
     return true;
   }
   if (!value.is_number()) return false;

@@ -13,7 +13,9 @@
 #include "core/KelRecordFields.h"
 
 template <class T>
-concept KelRecord = std::is_default_constructible_v<T> && requires { T::Fields(); };
+concept KelRecord = std::is_default_constructible_v<T> && requires {
+  T::Fields();
+};
 
 // Records as compact JSON: properties in the order of the record's Fields(), no spaces, a
 // missing string as null. Reading matches property names without regard to case (an exact
@@ -50,8 +52,8 @@ class KelRecordJson {
   template <KelRecord T>
   struct Result {
     Outcome outcome = Outcome::Absent;
-    T record{};          // with Outcome::Record
-    std::string error;   // with Outcome::Invalid: what is wrong
+    T record{};         // with Outcome::Record
+    std::string error;  // with Outcome::Invalid: what is wrong
   };
 
   // Empty text and JSON null are an absent record; anything but an object with properties of
@@ -65,8 +67,7 @@ class KelRecordJson {
         [&](std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
           return ReadProperty(result.record, name, value, error);
         },
-        std::tuple_size_v<decltype(T::Fields())> > 0,
-        result.error);
+        std::tuple_size_v<decltype(T::Fields())> > 0, result.error);
     return result;
   }
 

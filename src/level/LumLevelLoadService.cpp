@@ -59,8 +59,9 @@ void LumLevelLoadService::CatalogueLevelScenes() {
     nameRegex = std::regex(namePattern);
     levelIndexRegex = std::regex(LevelSceneLevelIndexRegex());
   } catch (const std::regex_error& error) {
-    lb::Log::Error("[{0}] The level scene pattern '{1}' is not a valid regular expression ({2}); no level is catalogued.",
-                   TypeName(), namePattern, error.what());
+    lb::Log::Error(
+        "[{0}] The level scene pattern '{1}' is not a valid regular expression ({2}); no level is catalogued.",
+        TypeName(), namePattern, error.what());
     return;
   }
 
@@ -144,10 +145,10 @@ void LumLevelLoadService::LoadNextLevel() {
 
 void LumLevelLoadService::RegisterEventHandlers() {
   lb::SceneManager& scenes = lb::SceneManager::Current();
-  sceneLoaded_ = scenes.sceneLoaded().Subscribe([this](lb::Scene& scene, lb::LoadSceneMode mode) {
-    HandleOnSceneLoaded(scene, mode);
-  });
-  sceneUnloaded_ = scenes.sceneUnloaded().Subscribe([this](const lb::SceneInfo& scene) { HandleOnSceneUnloaded(scene); });
+  sceneLoaded_ = scenes.sceneLoaded().Subscribe(
+      [this](lb::Scene& scene, lb::LoadSceneMode mode) { HandleOnSceneLoaded(scene, mode); });
+  sceneUnloaded_ =
+      scenes.sceneUnloaded().Subscribe([this](const lb::SceneInfo& scene) { HandleOnSceneUnloaded(scene); });
 }
 
 void LumLevelLoadService::UnRegisterEventHandlers() {

@@ -31,7 +31,8 @@ void BodyBackpack::Awake() {
   shrinking.reserve(kPoolSize);
   flights.reserve(kPoolSize);
   const std::string& name = gameObject().name();
-  if (!backpackParent) lb::Log::Error("BodyBackpack on \"{}\": no backpackParent; balls stack on the racer itself", name);
+  if (!backpackParent)
+    lb::Log::Error("BodyBackpack on \"{}\": no backpackParent; balls stack on the racer itself", name);
 
   ColorRegistryContainer* colours = ColorRegistryContainer::Instance();
   const ColorType* colour = colours ? colours->Get(gameObject()) : nullptr;

@@ -55,10 +55,10 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
 
   // Level data.
   lb::Ref<lb::Transform> backpackParent;  // anchor on the back the stack is built under
-  lb::Vec3 backpackPosition{};             // offset of the stack; only x and z are used
-  float spacing = 0.03f;                   // half the gap within a pair, half a layer's height; local units
-  float pickupDistance = 2.0f;             // m, radius of the pick-up sphere
-  lb::LayerMask interactionLayer;          // where collectable balls lie
+  lb::Vec3 backpackPosition{};            // offset of the stack; only x and z are used
+  float spacing = 0.03f;                  // half the gap within a pair, half a layer's height; local units
+  float pickupDistance = 2.0f;            // m, radius of the pick-up sphere
+  lb::LayerMask interactionLayer;         // where collectable balls lie
 
  private:
   // A ball flying onto the back.
@@ -85,10 +85,10 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
 
   lb::TemplateRef holoBombTemplate;
   std::vector<lb::Ref<lb::GameObject>> slotItemList;  // a stack: the back is the top
-  std::vector<Flight> flights;  // in pick-up order
+  std::vector<Flight> flights;                        // in pick-up order
   lb::RoutineHandle flying;
   // Spent balls still shrinking; their tweens call back into this backpack, so they end with it.
   std::vector<lb::Ref<lb::GameObject>> shrinking;
-  std::unique_ptr<Pool> pool;                          // none when the colour or template was missing
+  std::unique_ptr<Pool> pool;                            // none when the colour or template was missing
   std::array<lb::Collider*, kScanSlots> hitColliders{};  // scan results, valid only during the scan
 };

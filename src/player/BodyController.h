@@ -54,7 +54,7 @@ class BodyController : public Controller, public IFinishPose, public lb::DebugDr
   void OnDrawDebug() override;
 
   // Level data.
-  float speed = 3.0f;          // velocity per unit of direction, per kg of mass and second of step
+  float speed = 3.0f;           // velocity per unit of direction, per kg of mass and second of step
   float rotationSpeed = 15.0f;  // fraction of the remaining turn per second of step
 
  private:

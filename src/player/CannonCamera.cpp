@@ -85,8 +85,8 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   auto fit = [&](lb::Vec3 p) {
     const lb::Vec3 d = p - centre;
     const float depth = lb::Vec3::Dot(d, look);
-    distance = std::max({distance, std::abs(lb::Vec3::Dot(d, right)) / tanH - depth,
-                         std::abs(lb::Vec3::Dot(d, up)) / tanV - depth});
+    distance = std::max(
+        {distance, std::abs(lb::Vec3::Dot(d, right)) / tanH - depth, std::abs(lb::Vec3::Dot(d, up)) / tanV - depth});
   };
   for (const lb::Vec3& p : points) fit(p);
   if (auto landing = path_->LandingPoint()) fit(*landing);

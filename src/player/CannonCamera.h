@@ -29,9 +29,9 @@ class CannonCamera : public lb::Component {
 
   // Level data.
   lb::Vec3 viewDirection{0.45f, 1.0f, -0.9f};  // from the path to the camera, in the cannon's axes (right, up, forward)
-  float margin = 1.4f;       // the path fills 1/margin of the view, >= 1
-  float minDistance = 9.0f;   // m from the middle of the path
-  float smoothTime = 0.3f;    // s to get most of the way to a new framing
+  float margin = 1.4f;                         // the path fills 1/margin of the view, >= 1
+  float minDistance = 9.0f;                    // m from the middle of the path
+  float smoothTime = 0.3f;                     // s to get most of the way to a new framing
   // m to the cannon's right (negative: left) that stays in view too, level with the cannon, from
   // its foot to the landing: the rivals' lanes beside the player's. 0 frames the path alone.
   float lanesToRight = 0.0f;

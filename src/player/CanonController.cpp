@@ -129,7 +129,8 @@ void CanonController::RotateToDirection(lb::Vec3 dir) {
 void CanonController::ClampHeading() {
   const float heading = transform().localEulerAngles().y;
   transform().set_localEulerAngles(lb::Vec3{
-      0.0f, MathfUtil::ClampAngle(heading, initialRotation.y - rotationLimit, initialRotation.y + rotationLimit), 0.0f});
+      0.0f, MathfUtil::ClampAngle(heading, initialRotation.y - rotationLimit, initialRotation.y + rotationLimit),
+      0.0f});
 }
 
 bool CanonController::ShootCanonBall() {
@@ -168,7 +169,8 @@ CanonController::BallFlight& CanonController::FlightOf(lb::GameObject& ball) {
   BallFlight& flight = flights[free];
   flight.ball = &ball;
   flight.inFlight = false;
-  flight.whenDisabled = trigger->WhenDisabledAsObservable().Subscribe([this, free](const lb::Unit&) { OnBallDisabled(free); });
+  flight.whenDisabled =
+      trigger->WhenDisabledAsObservable().Subscribe([this, free](const lb::Unit&) { OnBallDisabled(free); });
   return flight;
 }
 

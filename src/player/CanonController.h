@@ -60,11 +60,11 @@ class CanonController : public CanonControllerBase, public IController {
 
   lb::Ref<lb::Transform> firePoint;          // level data: shots appear here, along its forward axis
   lb::Ref<lb::Transform> characterPosition;  // level data: where the operating character stands
-  float rotationSpeed = 1.0f;  // degrees per second per unit of stick; also the power rate
-  float fireDelay = 0.5f;      // seconds of scaled time between two shots
-  float rotationLimit = 60.0f;            // degrees to either side of the initial heading
-  lb::Vec2 powerRange{250.0f, 1000.0f};  // lowest (x) and highest (y) firing power
-  int poolSize = 10;                      // balls made when the cannon is created
+  float rotationSpeed = 1.0f;                // degrees per second per unit of stick; also the power rate
+  float fireDelay = 0.5f;                    // seconds of scaled time between two shots
+  float rotationLimit = 60.0f;               // degrees to either side of the initial heading
+  lb::Vec2 powerRange{250.0f, 1000.0f};      // lowest (x) and highest (y) firing power
+  int poolSize = 10;                         // balls made when the cannon is created
 
  private:
   // One fired ball, watched for the deactivation that ends its flight. The subscription stays
@@ -93,8 +93,8 @@ class CanonController : public CanonControllerBase, public IController {
   lb::Ref<DrawTrajectory> drawTrajectory;    // on the same object
   bool canFire = true;
   std::unique_ptr<Pool> canonBallPool;
-  lb::Vec3 initialRotation{};  // world Euler degrees at creation; y is the centre of the aim arc
-  float currentFirePower = 0;  // within powerRange
-  float canFireTimer = 0;      // time since level load at the last shot
+  lb::Vec3 initialRotation{};       // world Euler degrees at creation; y is the centre of the aim arc
+  float currentFirePower = 0;       // within powerRange
+  float canFireTimer = 0;           // time since level load at the last shot
   std::vector<BallFlight> flights;  // one per ball of the pool
 };

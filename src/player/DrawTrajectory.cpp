@@ -77,7 +77,7 @@ void DrawTrajectory::PlaceMarker(PointAt at) {
     const lb::Vec3 segment = to - from;
     const float length = segment.magnitude();
     return length > 0.0f && lb::Physics::SphereCast(from, ballRadius, segment, hit, length, landingMask,
-                                                     lb::QueryTriggerInteraction::Ignore);
+                                                    lb::QueryTriggerInteraction::Ignore);
   };
   // The ball along the line's steps: it touches before its centre reaches the ground.
   for (std::size_t i = 1; i < linePoints.size() && !landingPoint; ++i)

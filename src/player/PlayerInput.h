@@ -35,7 +35,7 @@ class PlayerInput : public PlayerInputBase {
   void Update() override;
   void OnCollisionEnter(const lb::Collision& collision) override;
 
-  lb::Ref<lb::Joystick> joystick;  // the first stick in the loaded scenes unless set
+  lb::Ref<lb::Joystick> joystick;      // the first stick in the loaded scenes unless set
   lb::Ref<BodyController> controller;  // the body on the same object unless set
   // Runtime state, not level data. Only cannons can be operated; a Ref, so a destroyed cannon reads as none.
   lb::Ref<CanonController> interactiveController;

@@ -41,7 +41,8 @@ void Bridge::OnDestroy() { disposables.Dispose(); }
 std::optional<lb::Vec3> Bridge::MeasuredSize(bool reportProblems) const {
   switch (boundsType) {
     case BoundsType::Mesh:
-      if (const lb::MeshFilter* filter = GetComponentInChildren<lb::MeshFilter>()) return filter->sharedMesh().bounds.size();
+      if (const lb::MeshFilter* filter = GetComponentInChildren<lb::MeshFilter>())
+        return filter->sharedMesh().bounds.size();
       if (reportProblems) lb::Log::Error("Bridge {}: measured by its mesh but has no mesh filter", gameObject().name());
       return std::nullopt;
     case BoundsType::Collider:
@@ -49,7 +50,8 @@ std::optional<lb::Vec3> Bridge::MeasuredSize(bool reportProblems) const {
       if (reportProblems) lb::Log::Error("Bridge {}: measured by its collider but has none", gameObject().name());
       return std::nullopt;
   }
-  if (reportProblems) lb::Log::Error("Bridge {}: boundsType {} is out of range", gameObject().name(), static_cast<int>(boundsType));
+  if (reportProblems)
+    lb::Log::Error("Bridge {}: boundsType {} is out of range", gameObject().name(), static_cast<int>(boundsType));
   return std::nullopt;
 }
 
@@ -90,7 +92,8 @@ Destructible* Bridge::FirstSolidDestructible() const {
 
 void Bridge::OnDrawDebug() {
   // Drawn every frame: problems were reported once, when created.
-  if (const std::optional<lb::Bounds> box = DetectionBox(false)) lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
+  if (const std::optional<lb::Bounds> box = DetectionBox(false))
+    lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
 }
 
 lb::Vec3 Bridge::ArrivalPoint(lb::Vec3 onward) const {
@@ -101,7 +104,8 @@ lb::Vec3 Bridge::ArrivalPoint(lb::Vec3 onward) const {
   constexpr float kBackFromEnd = 1.0f;  // m, so a racer put there stands well on the span
   const bool alongX = box.extents.x > box.extents.z;
   const float reach = alongX ? box.extents.x : box.extents.z;
-  const float ahead = std::max(reach - kBackFromEnd, 0.5f * reach) * ((alongX ? onward.x : onward.z) < 0 ? -1.0f : 1.0f);
+  const float ahead =
+      std::max(reach - kBackFromEnd, 0.5f * reach) * ((alongX ? onward.x : onward.z) < 0 ? -1.0f : 1.0f);
   lb::Vec3 point{box.center.x, box.max().y, box.center.z};
   (alongX ? point.x : point.z) += ahead;
   return point;

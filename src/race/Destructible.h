@@ -10,7 +10,7 @@
 namespace lb {
 class Rigidbody;
 class Transform;
-}
+}  // namespace lb
 
 // An obstacle that falls after a fixed number of bomb hits, breaking a share of itself at each
 // hit before the last. The final hit announces the destruction on the bus, once. Colour

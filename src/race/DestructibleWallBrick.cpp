@@ -9,7 +9,8 @@
 void WallBrick::Fling(lb::Vec3 blast, float strength) {
   const lb::Vec3 away = transform().position() - blast;
   // Up and away, even for a brick lying below the blast.
-  const lb::Vec3 direction = (lb::Vec3{away.x, std::max(away.y, 0.0f), away.z}.normalized() + lb::Vec3::up).normalized();
+  const lb::Vec3 direction =
+      (lb::Vec3{away.x, std::max(away.y, 0.0f), away.z}.normalized() + lb::Vec3::up).normalized();
   const lb::Transform* piece = transform().parent();
   const lb::Vec3 local = piece ? piece->InverseTransformDirection(direction) : direction;
   velocity_ = local * (kSpeed * strength);

@@ -13,8 +13,8 @@ class WallBrick final : public lb::Component {
  public:
   std::string_view typeName() const override { return "WallBrick"; }
 
-  static constexpr float kSpeed = 5.0f;         // m/s at the strongest push
-  static constexpr float kTumble = 400.0f;      // degrees per second at the strongest push
+  static constexpr float kSpeed = 5.0f;          // m/s at the strongest push
+  static constexpr float kTumble = 400.0f;       // degrees per second at the strongest push
   static constexpr double kFlightSeconds = 1.0;  // longer than the piece's delay and shrink
 
   // Flies up and away from blast, faster for a strength nearer 1 (in (0, 1]).
@@ -24,8 +24,8 @@ class WallBrick final : public lb::Component {
   void Update() override;
 
  private:
-  lb::Vec3 velocity_;  // in the piece's frame, m/s
+  lb::Vec3 velocity_;                    // in the piece's frame, m/s
   lb::Vec3 spinAxis_ = lb::Vec3::right;  // in the piece's frame
-  float spinSpeed_ = 0.0f;  // degrees per second
+  float spinSpeed_ = 0.0f;               // degrees per second
   double elapsed_ = 0.0;
 };

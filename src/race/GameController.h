@@ -19,7 +19,7 @@ class GameController : public lb::Component {
   void OnDestroy() override;
 
   // Runtime state, never level data: a new level has a new referee.
-  bool isGameOver = false;  // the race is decided: a racer reached the last stage, or the level ended
+  bool isGameOver = false;                  // the race is decided: a racer reached the last stage, or the level ended
   std::vector<lb::Ref<BotInputBase>> bots;  // collected when created
 
  private:

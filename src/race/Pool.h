@@ -49,7 +49,7 @@ class Pool {
  private:
   void Grow();
 
-  int size_;                  // copies made when the pool is built
+  int size_;  // copies made when the pool is built
   int made_ = 0;
   lb::TemplateRef template_;  // shared with the resources cache
   PooledObjectQueue pool_;

@@ -32,6 +32,6 @@ class SafetyNet : public lb::Component {
 
   lb::Ref<PlayerInputBase> player;
   lb::Ref<BotInputBase> bot;
-  lb::Vec3 levelStart{};  // where it stood when created, for a level without a stage manager
+  lb::Vec3 levelStart{};      // where it stood when created, for a level without a stage manager
   float groundHeight = 0.0f;  // m; of the racer when it last stood on ground
 };

@@ -11,8 +11,8 @@
 
 // One stage of the track as set in the level data.
 struct StageData {
-  int index = 0;  // place on the track; 0 is the start
-  std::vector<lb::Ref<Pass>> passes;  // one shared, or one per racer colour
+  int index = 0;                                     // place on the track; 0 is the start
+  std::vector<lb::Ref<Pass>> passes;                 // one shared, or one per racer colour
   std::vector<lb::Ref<CanonControllerBase>> canons;  // one shared, or one per racer colour
 };
 

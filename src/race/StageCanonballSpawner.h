@@ -17,8 +17,8 @@
 #include "race/GridSize.h"
 #include "race/Pool.h"
 
-// Lays collectable cannonballs of random colours (of every colour, or of the listed ones) on a grid, one per point, and puts a new ball
-// on a point some time after its ball was taken. One pool per colour template.
+// Lays collectable cannonballs of random colours (of every colour, or of the listed ones) on a grid, one per point, and
+// puts a new ball on a point some time after its ball was taken. One pool per colour template.
 class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler {
  public:
   static constexpr std::string_view TypeName() { return "StageCanonballSpawner"; }

@@ -142,6 +142,7 @@ void StageManager::OnDrawDebug() {
     }
   }
   for (const auto& [id, entry] : botInputToStageIndex) {
-    if (Stage* stage = StageAt(entry.stageIndex)) lb::Debug::DrawSphere(stage->transform().position(), 0.1f, lb::Rgba::blue);
+    if (Stage* stage = StageAt(entry.stageIndex))
+      lb::Debug::DrawSphere(stage->transform().position(), 0.1f, lb::Rgba::blue);
   }
 }

@@ -25,9 +25,7 @@ class LumCharacterAnimationController : public lb::Component, public ILumCharact
   bool IsDeath() const override { return isDeath; }
   void SetIsDeath(bool value) override { isDeath = value; }
   LumCharacterAnimationParameterSettings* ParameterSettings() const override { return parameterSettings.get(); }
-  void SetParameterSettings(LumCharacterAnimationParameterSettings* settings) override {
-    parameterSettings = settings;
-  }
+  void SetParameterSettings(LumCharacterAnimationParameterSettings* settings) override { parameterSettings = settings; }
 
   // Hashes the parameter names of the settings.
   void Initialize() override;

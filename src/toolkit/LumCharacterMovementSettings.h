@@ -17,9 +17,9 @@ class LumCharacterMovementSettings : public lb::DataAsset {
 
  protected:
   LumSteerMode steerMode = LumSteerMode::Horizontal;
-  float speed = 7;             // units per second, forward
+  float speed = 7;              // units per second, forward
   float animationSpeed = 2.5f;  // value of the walk parameter while moving
-  float rotationSpeed = 100;   // degrees per second at a full horizontal axis
+  float rotationSpeed = 100;    // degrees per second at a full horizontal axis
 
  private:
   friend void RegisterToolkitComponents(lb::ComponentRegistry& registry);

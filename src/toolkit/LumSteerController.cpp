@@ -12,11 +12,8 @@ void LumSteerController::Steer(float horizontal, float vertical) {
       OnSteerHorizontal(touchAxis != 0 ? touchAxis : horizontal);
       break;
     }
-    case LumSteerMode::AllDirections:
-      OnSteerAllDirections(horizontal, vertical);
-      break;
-    case LumSteerMode::Vertical:
-      break;
+    case LumSteerMode::AllDirections: OnSteerAllDirections(horizontal, vertical); break;
+    case LumSteerMode::Vertical: break;
   }
 }
 

@@ -13,8 +13,7 @@ lb::Vec3 CameraShake::OffsetAt(float trauma, float seconds) const {
   const float t = seconds * frequency;
   // Incommensurate sines per axis: no visible pattern and no random draw.
   return lb::Vec3{std::sin(t * 1.00f) * 0.6f + std::sin(t * 2.31f) * 0.4f,
-                  std::sin(t * 1.37f + 1.1f) * 0.6f + std::sin(t * 2.87f) * 0.4f,
-                  std::sin(t * 0.83f + 2.3f) * 0.3f} *
+                  std::sin(t * 1.37f + 1.1f) * 0.6f + std::sin(t * 2.87f) * 0.4f, std::sin(t * 0.83f + 2.3f) * 0.3f} *
          strength;
 }
 

@@ -25,9 +25,9 @@ class CarriedBallsCounter : public lb::Component {
  public:
   std::string_view typeName() const override { return "CarriedBallsCounter"; }
 
-  lb::Ref<lb::Text> playerLabel;                  // level data; the player's count, always shown
-  lb::Ref<lb::GameObject> botLabelTemplate;       // level data: an inactive label with a Text, copied per bot
-  float labelHeight = 2.6f;                       // metres above the bot's origin
+  lb::Ref<lb::Text> playerLabel;             // level data; the player's count, always shown
+  lb::Ref<lb::GameObject> botLabelTemplate;  // level data: an inactive label with a Text, copied per bot
+  float labelHeight = 2.6f;                  // metres above the bot's origin
 
   // The count a label shows right now; -1 for a racer it does not follow.
   int ShownCount(const BodyBackpack& racer) const;

@@ -22,9 +22,9 @@ class ImpactEffects : public lb::Component {
 
   std::vector<lb::Ref<lb::ParticleSystem>> hitEffects;    // level data: reused round the list
   std::vector<lb::Ref<lb::ParticleSystem>> breakEffects;  // level data
-  float hitShake = 0.3f;     // trauma added per hit, [0, 1]
-  float breakShake = 0.6f;   // per break
-  float castleShake = 0.9f;  // when the castle falls
+  float hitShake = 0.3f;                                  // trauma added per hit, [0, 1]
+  float breakShake = 0.6f;                                // per break
+  float castleShake = 0.9f;                               // when the castle falls
 
   // Plays the effects of one hit (or break) of `target` at `position`.
   void PlayHit(const Destructible& target, lb::Vec3 position, bool final);

@@ -5,16 +5,11 @@
 
 lb::Rgba RacerTint(ColorObj colour) {
   switch (colour) {
-    case ColorObj::Blue:
-      return {0.25f, 0.55f, 1.0f, 1.0f};
-    case ColorObj::Green:
-      return {0.35f, 0.85f, 0.35f, 1.0f};
-    case ColorObj::Pink:
-      return {1.0f, 0.45f, 0.75f, 1.0f};
-    case ColorObj::Purple:
-      return {0.68f, 0.42f, 1.0f, 1.0f};
-    case ColorObj::None:
-      break;
+    case ColorObj::Blue: return {0.25f, 0.55f, 1.0f, 1.0f};
+    case ColorObj::Green: return {0.35f, 0.85f, 0.35f, 1.0f};
+    case ColorObj::Pink: return {1.0f, 0.45f, 0.75f, 1.0f};
+    case ColorObj::Purple: return {0.68f, 0.42f, 1.0f, 1.0f};
+    case ColorObj::None: break;
   }
   return lb::Rgba::white;
 }
@@ -37,17 +32,10 @@ std::string PlaceText(int place) {
   std::string_view suffix = "th";
   if (lastTwo < 11 || lastTwo > 13) {
     switch (place % 10) {
-      case 1:
-        suffix = "st";
-        break;
-      case 2:
-        suffix = "nd";
-        break;
-      case 3:
-        suffix = "rd";
-        break;
-      default:
-        break;
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
     }
   }
   return fmt::format("{}{}", place, suffix);

@@ -103,7 +103,7 @@ TEST_F(AdsTest, UnitIdsAreLookedUpByPlatformAndTestSwitch) {
 
     ASSERT_NE(ids, nullptr) << "test ads " << testAds;
     EXPECT_EQ(ids->resourcePath(), testAds ? "Monetization/Ads/AdUnitIds/KelAndroidTestAdUnitIds"
-                                            : "Monetization/Ads/AdUnitIds/KelAndroidAdUnitIds");
+                                           : "Monetization/Ads/AdUnitIds/KelAndroidAdUnitIds");
     EXPECT_EQ(ids->BannerAdUnitId(), KelAdUnitIds().BannerAdUnitId());
   }
 }

@@ -174,13 +174,14 @@ TEST_F(AnalyticsTest, FacadeValuesReachTheKitUnderTheKitsNames) {
   analytics.NewDesignEvent("shop:open", 2.5f);
   analytics.LevelSuccess(std::string_view("Bonus"));
 
-  EXPECT_EQ(JournalLines(),
-            (std::vector<std::string>{
-                R"({"kit":"game-analytics","call":"ad","action":"FailedShow","type":"Banner","provider":"network","placement":"menu","noAdReason":"Undefined"})",
-                R"({"kit":"game-analytics","call":"ad","action":"Loaded","type":"Undefined","provider":"network","placement":"menu"})",
-                R"({"kit":"game-analytics","call":"progression","status":"Start","progression":"Level-2","score":40})",
-                R"({"kit":"game-analytics","call":"design","event":"shop:open","value":2.5})",
-                R"({"kit":"game-analytics","call":"progression","status":"Complete","progression":"Bonus"})"}));
+  EXPECT_EQ(
+      JournalLines(),
+      (std::vector<std::string>{
+          R"({"kit":"game-analytics","call":"ad","action":"FailedShow","type":"Banner","provider":"network","placement":"menu","noAdReason":"Undefined"})",
+          R"({"kit":"game-analytics","call":"ad","action":"Loaded","type":"Undefined","provider":"network","placement":"menu"})",
+          R"({"kit":"game-analytics","call":"progression","status":"Start","progression":"Level-2","score":40})",
+          R"({"kit":"game-analytics","call":"design","event":"shop:open","value":2.5})",
+          R"({"kit":"game-analytics","call":"progression","status":"Complete","progression":"Bonus"})"}));
 }
 
 struct MappingCase {
@@ -288,17 +289,16 @@ TEST_P(JournalInPlaceOfAFile, IsRefusedWithAWarningAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JournalInPlaceOfAFile,
-    ::testing::Values(
-        JournalBlocker{"SymbolicLink",
-                       [](const std::filesystem::path& journal, const std::filesystem::path& outside) {
-                         std::filesystem::create_symlink(outside, journal);
-                       },
-                       "is a symbolic link; it is not followed"},
-        JournalBlocker{"Fifo",
-                       [](const std::filesystem::path& journal, const std::filesystem::path&) {
-                         ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
-                       },
-                       "Analytics go to the log only"}),
+    ::testing::Values(JournalBlocker{"SymbolicLink",
+                                     [](const std::filesystem::path& journal, const std::filesystem::path& outside) {
+                                       std::filesystem::create_symlink(outside, journal);
+                                     },
+                                     "is a symbolic link; it is not followed"},
+                      JournalBlocker{"Fifo",
+                                     [](const std::filesystem::path& journal, const std::filesystem::path&) {
+                                       ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+                                     },
+                                     "Analytics go to the log only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
   // What the runner must pass, one argument each: the content root holds a space on purpose.
   const bool shaped = args.size() == 12 && args[0] == "--headless" &&
                       (args[1] == "--autopilot" || args[1] == "--idle") && args[2] == "--level" &&
-                      args[4] == "--seed" && args[6] == "--no-save" && args[7] == "--max-seconds" &&
-                      args[8] == "7.5" && args[9] == "--assets" && args[10] == "content root/with space" &&
-                      args[11] == "--extra";
+                      args[4] == "--seed" && args[6] == "--no-save" && args[7] == "--max-seconds" && args[8] == "7.5" &&
+                      args[9] == "--assets" && args[10] == "content root/with space" && args[11] == "--extra";
   if (!shaped) {
     std::fprintf(stderr, "unexpected arguments (%zu)\n", args.size());
     return 9;
@@ -44,14 +43,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "thinking\n");
       std::fflush(stderr);
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-    case 3:
-      std::printf("event OnLoad level=3 scene=Level3 time=0.00\n");
-      return 0;
-    case 4:
-      std::fprintf(stderr, "a log line\nlanebreaker: level 4 is broken\n");
-      return 1;
-    default:
-      std::printf("result: fail level=%d shown=1 time=20.00 winner=Green\n", level);
-      return 0;
+    case 3: std::printf("event OnLoad level=3 scene=Level3 time=0.00\n"); return 0;
+    case 4: std::fprintf(stderr, "a log line\nlanebreaker: level 4 is broken\n"); return 1;
+    default: std::printf("result: fail level=%d shown=1 time=20.00 winner=Green\n", level); return 0;
   }
 }

@@ -11,11 +11,11 @@
 namespace {
 
 using lb::testing::AppFixture;
-using lb::testing::ScratchFolder;
 using lb::testing::Lines;
 using lb::testing::ProgramOutcome;
-using lb::testing::ScratchHome;
 using lb::testing::RunProgram;
+using lb::testing::ScratchFolder;
+using lb::testing::ScratchHome;
 
 // The cells of each table row below the header, trimmed.
 std::vector<std::vector<std::string>> TableRows(const std::string& out) {
@@ -79,8 +79,12 @@ const std::string kNoLevel = "no level scene loaded within 10 s of simulated tim
 INSTANTIATE_TEST_SUITE_P(
     Cases, BalanceCommandTest,
     ::testing::Values(
-        BalanceCase{"EveryLevel", "--balance --seeds 2" + Assets("headless"), 0, {Row("0", kWonRow), Row("1", kWonRow)},
-                    {}, ""},
+        BalanceCase{"EveryLevel",
+                    "--balance --seeds 2" + Assets("headless"),
+                    0,
+                    {Row("0", kWonRow), Row("1", kWonRow)},
+                    {},
+                    ""},
         BalanceCase{"OneLevel", "--balance --seeds 2 --level 1" + Assets("headless"), 0, {Row("1", kWonRow)}, {}, ""},
         // A timeout is a played race: counted in its column, not reported.
         BalanceCase{"RacesCutShort",
@@ -97,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"no result: level 0 seed 1 autopilot: exit code 1 (lanebreaker: " + kNoLevel + ")",
                      "no result: level 0 seed 1 idle: exit code 1 (lanebreaker: " + kNoLevel + ")"},
                     ""},
-        BalanceCase{"NoLevels", "--balance" + Assets("no_levels"), 1, {}, {}, "lanebreaker: no level in the build list"}),
+        BalanceCase{
+            "NoLevels", "--balance" + Assets("no_levels"), 1, {}, {}, "lanebreaker: no level in the build list"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

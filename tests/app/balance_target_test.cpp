@@ -36,8 +36,8 @@ std::vector<std::size_t> LevelPlaces() {
   return places;
 }
 
-std::vector<LevelBalance> Play(const std::vector<std::int32_t>& levels, std::uint32_t firstSeed,
-                               std::uint32_t seeds, std::vector<RaceRecord>* records = nullptr) {
+std::vector<LevelBalance> Play(const std::vector<std::int32_t>& levels, std::uint32_t firstSeed, std::uint32_t seeds,
+                               std::vector<RaceRecord>* records = nullptr) {
   BalanceSettings settings;
   settings.program = LB_LANEBREAKER;
   settings.extraArguments = {"--assets", ShippedAssets().string()};
@@ -54,7 +54,8 @@ bool BotColour(const std::string& winner) { return winner == "Green" || winner =
 void ExpectEveryRaceEnds(const std::vector<RaceRecord>& records, const std::string& table) {
   for (const RaceRecord& record : records) {
     SCOPED_TRACE(testing::Message() << "level " << record.race.level << " seed " << record.race.seed << " "
-                                    << PlayerName(record.race.player) << "\n" << table);
+                                    << PlayerName(record.race.player) << "\n"
+                                    << table);
     ASSERT_TRUE(record.played()) << record.problem;
     EXPECT_NE(OutcomeName(record.outcome), "timeout") << "no end within " << kRaceBoundSeconds << " s";
     if (record.race.player == RacePlayer::Idle) {

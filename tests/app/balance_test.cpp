@@ -59,26 +59,81 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, ReadRaceTest,
     ::testing::Values(
         // The player is Blue; a colour's first pass counts, and a quoted path cannot pass for a field.
-        OutputCase{"WonByThePlayer", kWonRace, kExitedCleanly, "", RaceOutcome::Success, "Blue", 35.40,
-                   {{"Blue", 16.65}, {"Green", 18.10}}, ""},
+        OutputCase{"WonByThePlayer",
+                   kWonRace,
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Success,
+                   "Blue",
+                   35.40,
+                   {{"Blue", 16.65}, {"Green", 18.10}},
+                   ""},
         OutputCase{"LostToABot",
                    "event OnPassDestroyed pass=Stage0/PinkBridge color=Pink stage=0 time=20.00\n"
                    "event OnBotWin bot=BotPink color=Pink time=20.00\n"
                    "result: fail level=2 shown=1 time=20.00 winner=Pink\n",
-                   kExitedCleanly, "", RaceOutcome::Fail, "Pink", 20.0, {{"Pink", 20.0}}, ""},
-        OutputCase{"TimedOut", "event OnStart time=0.02\nresult: timeout level=2 shown=1 time=300.00 winner=none",
-                   kExitedCleanly, "", RaceOutcome::Timeout, "none", 300.0, {}, ""},
-        OutputCase{"NoResultLine", "event OnLoad level=2 scene=Level2 time=0.00\n", kExitedCleanly, "",
-                   RaceOutcome::Timeout, "", 0, {}, "no result line"},
-        OutputCase{"ResultCutShort", "result: success level=2 shown=1 time=", kExitedCleanly, "",
-                   RaceOutcome::Timeout, "", 0, {}, "no result line"},
-        OutputCase{"ResultOfAnotherLevel", "result: success level=3 shown=1 time=30.00 winner=player\n",
-                   kExitedCleanly, "", RaceOutcome::Timeout, "", 0, {}, "no result line"},
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Fail,
+                   "Pink",
+                   20.0,
+                   {{"Pink", 20.0}},
+                   ""},
+        OutputCase{"TimedOut",
+                   "event OnStart time=0.02\nresult: timeout level=2 shown=1 time=300.00 winner=none",
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Timeout,
+                   "none",
+                   300.0,
+                   {},
+                   ""},
+        OutputCase{"NoResultLine",
+                   "event OnLoad level=2 scene=Level2 time=0.00\n",
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Timeout,
+                   "",
+                   0,
+                   {},
+                   "no result line"},
+        OutputCase{"ResultCutShort",
+                   "result: success level=2 shown=1 time=",
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Timeout,
+                   "",
+                   0,
+                   {},
+                   "no result line"},
+        OutputCase{"ResultOfAnotherLevel",
+                   "result: success level=3 shown=1 time=30.00 winner=player\n",
+                   kExitedCleanly,
+                   "",
+                   RaceOutcome::Timeout,
+                   "",
+                   0,
+                   {},
+                   "no result line"},
         // A crash after the result still makes the run unplayed.
-        OutputCase{"CrashedAfterItsResult", kWonRace, ChildEnd{std::nullopt, "killed by signal 11 (Segmentation fault)"},
-                   "", RaceOutcome::Timeout, "", 0, {}, "killed by signal 11 (Segmentation fault)"},
-        OutputCase{"ExitedWithAnError", "", ChildEnd{1, ""}, "lanebreaker: level 2 does not load",
-                   RaceOutcome::Timeout, "", 0, {}, "exit code 1 (lanebreaker: level 2 does not load)"}),
+        OutputCase{"CrashedAfterItsResult",
+                   kWonRace,
+                   ChildEnd{std::nullopt, "killed by signal 11 (Segmentation fault)"},
+                   "",
+                   RaceOutcome::Timeout,
+                   "",
+                   0,
+                   {},
+                   "killed by signal 11 (Segmentation fault)"},
+        OutputCase{"ExitedWithAnError",
+                   "",
+                   ChildEnd{1, ""},
+                   "lanebreaker: level 2 does not load",
+                   RaceOutcome::Timeout,
+                   "",
+                   0,
+                   {},
+                   "exit code 1 (lanebreaker: level 2 does not load)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 RaceRecord Played(std::int32_t level, RacePlayer player, RaceOutcome outcome, std::string winner, double seconds,
@@ -130,10 +185,14 @@ TEST(BalanceSummary, CountsEveryRunAndTakesMediansOfThePlayedOnes) {
   EXPECT_FALSE(levels[1].medianSeconds());
 
   EXPECT_EQ(FormatBalanceTable(levels),
-            "| level | autopilot wins | race s min / median / max | idle losses | winners                 | first pass s Blue / Green / Pink / Purple | timeouts |\n"
-            "| ----- | -------------- | ------------------------- | ----------- | ----------------------- | ----------------------------------------- | -------- |\n"
-            "| 3     | 40%            | 40.0 / 60.0 / 300.0       | 67%         | Blue 2 Green 2 Purple 1 | 20.0 / 13.0 / - / 25.0                    | 2        |\n"
-            "| 1     | 0%             | -                         | 100%        | Pink 1                  | - / - / - / -                             | 0        |\n"
+            "| level | autopilot wins | race s min / median / max | idle losses | winners                 | first pass "
+            "s Blue / Green / Pink / Purple | timeouts |\n"
+            "| ----- | -------------- | ------------------------- | ----------- | ----------------------- | "
+            "----------------------------------------- | -------- |\n"
+            "| 3     | 40%            | 40.0 / 60.0 / 300.0       | 67%         | Blue 2 Green 2 Purple 1 | 20.0 / "
+            "13.0 / - / 25.0                    | 2        |\n"
+            "| 1     | 0%             | -                         | 100%        | Pink 1                  | - / - / - "
+            "/ -                             | 0        |\n"
             "no result: level 3 seed 4 autopilot: killed by signal 6 (Aborted)\n");
 }
 
@@ -145,9 +204,8 @@ TEST(BalanceSummary, MedianOfOddAndEvenCounts) {
 
 TEST(BalanceLevels, LevelScenesOfTheBuildInBuildOrderOnce) {
   lb::BuildList build;
-  build.scenes = {"scenes/Boot.json",        "scenes/Level2.json",  "scenes/Level0.json",
-                  "more/Level10.json",       "scenes/Level0.json",  "scenes/Level0Old.json",
-                  "scenes/Level99999999999.json", "scenes/Menu.json"};
+  build.scenes = {"scenes/Boot.json",   "scenes/Level2.json",    "scenes/Level0.json",           "more/Level10.json",
+                  "scenes/Level0.json", "scenes/Level0Old.json", "scenes/Level99999999999.json", "scenes/Menu.json"};
   EXPECT_EQ(LevelsOfBuild(build), (std::vector<std::int32_t>{2, 0, 10}));
 }
 
@@ -182,18 +240,10 @@ TEST(BalanceRunner, EveryRunEndsWithItsRecordInPlanOrderWhateverTheChildDoes) {
         EXPECT_DOUBLE_EQ(record.seconds, 40.25 + plan[i].seed);
         EXPECT_EQ(record.firstPass, (std::map<std::string, double>{{"Blue", 10.5 + plan[i].seed}}));
         break;
-      case 1:
-        EXPECT_EQ(record.problem.rfind("killed by signal 11", 0), 0u) << record.problem;
-        break;
-      case 2:
-        EXPECT_EQ(record.problem, "killed after 3 s of real time (thinking)");
-        break;
-      case 3:
-        EXPECT_EQ(record.problem, "no result line");
-        break;
-      case 4:
-        EXPECT_EQ(record.problem, "exit code 1 (lanebreaker: level 4 is broken)");
-        break;
+      case 1: EXPECT_EQ(record.problem.rfind("killed by signal 11", 0), 0u) << record.problem; break;
+      case 2: EXPECT_EQ(record.problem, "killed after 3 s of real time (thinking)"); break;
+      case 3: EXPECT_EQ(record.problem, "no result line"); break;
+      case 4: EXPECT_EQ(record.problem, "exit code 1 (lanebreaker: level 4 is broken)"); break;
       default:
         EXPECT_EQ(record.problem, "");
         EXPECT_EQ(OutcomeName(record.outcome), "fail");

@@ -13,12 +13,12 @@
 namespace {
 
 using lb::testing::AppFixture;
-using lb::testing::ScratchFolder;
 using lb::testing::Lines;
 using lb::testing::ProgramOutcome;
-using lb::testing::ScratchHome;
 using lb::testing::RunProgram;
 using lb::testing::RunProgramWithData;
+using lb::testing::ScratchFolder;
+using lb::testing::ScratchHome;
 
 struct CommandCase {
   const char* name;
@@ -82,42 +82,42 @@ TEST_P(UsageErrorTest, ExitsTwoWithOneLineNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrorTest,
-    ::testing::Values(UsageCase{"MaxSecondsNotANumber", "--headless --max-seconds nan", "--max-seconds"},
-                      UsageCase{"MaxSecondsInfinite", "--headless --max-seconds inf", "--max-seconds"},
-                      UsageCase{"MaxSecondsBeyondDouble", "--headless --max-seconds 1e400", "--max-seconds"},
-                      UsageCase{"MaxSecondsInHex", "--headless --max-seconds 0x1p3", "--max-seconds"},
-                      UsageCase{"MaxSecondsZero", "--headless --max-seconds 0", "--max-seconds"},
-                      UsageCase{"EmptyDataDir", "--headless --data-dir ''", "--data-dir"},
-                      UsageCase{"EmptyAssets", "--check --assets ''", "--assets"},
-                      UsageCase{"LevelInHex", "--headless --level 0x1", "--level"},
-                      UsageCase{"LevelNegative", "--headless --level -1", "--level"},
-                      UsageCase{"LevelBeyond32Bits", "--headless --level 2147483648", "--level"},
-                      // The fixture's levels are 0 and 1; the window would otherwise wait on nothing.
-                      UsageCase{"LevelNotInTheBuild", "--headless --level 7",
-                                "--level: level 7 is not in the build list (its levels: 0, 1)"},
-                      UsageCase{"LevelNotInTheBuildInAWindow", "--level 7", "--level: level 7 is not in the build list"},
-                      UsageCase{"SeedNegative", "--headless --seed -1", "--seed"},
-                      UsageCase{"SeedBeyond32Bits", "--headless --seed 4294967296", "--seed"},
-                      UsageCase{"NoLevelsToPlay", "--headless --levels 0", "--levels"},
-                      UsageCase{"LevelsWithoutHeadless", "--levels 2", "--levels"},
-                      UsageCase{"MissingValue", "--headless --level", "--level"},
-                      UsageCase{"UnknownOption", "--headless --fast", "--fast"},
-                      UsageCase{"CheckWhilePlaying", "--check --headless", "--check"},
-                      UsageCase{"MaxSecondsAlone", "--max-seconds 5", "--max-seconds requires --headless or --balance"},
-                      UsageCase{"SeedsWithoutBalance", "--headless --seeds 2", "--seeds"},
-                      UsageCase{"NoSeeds", "--balance --seeds 0", "--seeds"},
-                      UsageCase{"SeedsBeyondWhatCanBePlanned", "--balance --seeds 100001", "--seeds"},
-                      UsageCase{"BalanceWhilePlaying", "--balance --headless", "--balance"},
-                      UsageCase{"BalanceWithOneSeed", "--balance --seed 3", "--balance"},
-                      UsageCase{"BalanceByTheAutopilot", "--balance --autopilot", "--balance"},
-                      UsageCase{"WindowOneNumber", "--window 720", "--window"},
-                      UsageCase{"WindowThreeNumbers", "--window 720x1280x2", "--window"},
-                      UsageCase{"WindowWithoutWidth", "--window 0x1280", "--window"},
-                      UsageCase{"WindowBeyondAnyDisplay", "--window 720x16385", "--window"},
-                      UsageCase{"WindowSigned", "--window +720x1280", "--window"},
-                      UsageCase{"WindowHeadless", "--headless --window 1280x720", "--window"},
-                      UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7",
-                                "--level: level 7 is not in the build list"}),
+    ::testing::Values(
+        UsageCase{"MaxSecondsNotANumber", "--headless --max-seconds nan", "--max-seconds"},
+        UsageCase{"MaxSecondsInfinite", "--headless --max-seconds inf", "--max-seconds"},
+        UsageCase{"MaxSecondsBeyondDouble", "--headless --max-seconds 1e400", "--max-seconds"},
+        UsageCase{"MaxSecondsInHex", "--headless --max-seconds 0x1p3", "--max-seconds"},
+        UsageCase{"MaxSecondsZero", "--headless --max-seconds 0", "--max-seconds"},
+        UsageCase{"EmptyDataDir", "--headless --data-dir ''", "--data-dir"},
+        UsageCase{"EmptyAssets", "--check --assets ''", "--assets"},
+        UsageCase{"LevelInHex", "--headless --level 0x1", "--level"},
+        UsageCase{"LevelNegative", "--headless --level -1", "--level"},
+        UsageCase{"LevelBeyond32Bits", "--headless --level 2147483648", "--level"},
+        // The fixture's levels are 0 and 1; the window would otherwise wait on nothing.
+        UsageCase{"LevelNotInTheBuild", "--headless --level 7",
+                  "--level: level 7 is not in the build list (its levels: 0, 1)"},
+        UsageCase{"LevelNotInTheBuildInAWindow", "--level 7", "--level: level 7 is not in the build list"},
+        UsageCase{"SeedNegative", "--headless --seed -1", "--seed"},
+        UsageCase{"SeedBeyond32Bits", "--headless --seed 4294967296", "--seed"},
+        UsageCase{"NoLevelsToPlay", "--headless --levels 0", "--levels"},
+        UsageCase{"LevelsWithoutHeadless", "--levels 2", "--levels"},
+        UsageCase{"MissingValue", "--headless --level", "--level"},
+        UsageCase{"UnknownOption", "--headless --fast", "--fast"},
+        UsageCase{"CheckWhilePlaying", "--check --headless", "--check"},
+        UsageCase{"MaxSecondsAlone", "--max-seconds 5", "--max-seconds requires --headless or --balance"},
+        UsageCase{"SeedsWithoutBalance", "--headless --seeds 2", "--seeds"},
+        UsageCase{"NoSeeds", "--balance --seeds 0", "--seeds"},
+        UsageCase{"SeedsBeyondWhatCanBePlanned", "--balance --seeds 100001", "--seeds"},
+        UsageCase{"BalanceWhilePlaying", "--balance --headless", "--balance"},
+        UsageCase{"BalanceWithOneSeed", "--balance --seed 3", "--balance"},
+        UsageCase{"BalanceByTheAutopilot", "--balance --autopilot", "--balance"},
+        UsageCase{"WindowOneNumber", "--window 720", "--window"},
+        UsageCase{"WindowThreeNumbers", "--window 720x1280x2", "--window"},
+        UsageCase{"WindowWithoutWidth", "--window 0x1280", "--window"},
+        UsageCase{"WindowBeyondAnyDisplay", "--window 720x16385", "--window"},
+        UsageCase{"WindowSigned", "--window +720x1280", "--window"},
+        UsageCase{"WindowHeadless", "--headless --window 1280x720", "--window"},
+        UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7", "--level: level 7 is not in the build list"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpAndVersionExitZero) {

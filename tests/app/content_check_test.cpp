@@ -17,9 +17,9 @@
 namespace {
 
 using lb::testing::AppFixture;
-using lb::testing::ScratchFolder;
 using lb::testing::ProgramOutcome;
 using lb::testing::RunProgram;
+using lb::testing::ScratchFolder;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -56,7 +56,8 @@ json& LevelObject(json& scene) {
   for (json& object : scene["objects"]) {
     if (object["name"] != "Level") continue;
     if (object.contains("template")) {
-      std::ifstream in(fs::path(LB_SOURCE_DIR) / "assets" / "Resources" / (object["template"].get<std::string>() + ".json"));
+      std::ifstream in(fs::path(LB_SOURCE_DIR) / "assets" / "Resources" /
+                       (object["template"].get<std::string>() + ".json"));
       object = json::parse(in);
     }
     return object;

@@ -32,8 +32,9 @@ class ShippedFieldRanges : public lb::testing::EngineTest, public ::testing::Wit
 // that only play would complain about, are problems of the file.
 TEST_P(ShippedFieldRanges, RefuseWhatPlayCouldNotUse) {
   const Unaffordable& row = GetParam();
-  const std::string text = std::string(R"({"objects": [{"name": "Stage1", "children": [{"name": "Thing", "components": [)") +
-                           row.component + "]}]}]}";
+  const std::string text =
+      std::string(R"({"objects": [{"name": "Stage1", "children": [{"name": "Thing", "components": [)") + row.component +
+      "]}]}]}";
   auto read = lb::ParseScene(text, "Level0.json", lb::Resources::Current().content());
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error(), std::string("Level0.json: object \"Stage1/Thing\": ") + row.problem);
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ParticleSystem.burstCount: 100000 is outside [0, 10000]"},
         Unaffordable{"HugeBallGrid", R"({"type": "StageCanonballSpawner", "canonBallSpawnSize": [2147483647, 2]})",
                      "StageCanonballSpawner.canonBallSpawnSize[0]: 2147483647 is outside [0, 32]"},
-        Unaffordable{"MillionBalls", R"({"type": "StageCanonballSpawner", "canonBallSpawnSize": {"x": 1000, "y": 1000}})",
+        Unaffordable{"MillionBalls",
+                     R"({"type": "StageCanonballSpawner", "canonBallSpawnSize": {"x": 1000, "y": 1000}})",
                      "StageCanonballSpawner.canonBallSpawnSize[0]: 1000 is outside [0, 32]\n"
                      "Level0.json: object \"Stage1/Thing\": StageCanonballSpawner.canonBallSpawnSize[1]: 1000 is "
                      "outside [0, 32]"},
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "DestructibleCharacter.amountCanonballsToDestroyThisObject: 0 is outside [1, 1000]"},
         Unaffordable{"NegativeBridge", R"({"type": "Bridge", "bridgeSize": [2, -6, 2]})",
                      "Bridge.bridgeSize[1]: -6 is outside [0, 1000]"},
-        Unaffordable{"NegativeMass", R"({"type": "Rigidbody", "mass": -1})", "Rigidbody.mass: -1 is outside [0.001, 100000]"},
+        Unaffordable{"NegativeMass", R"({"type": "Rigidbody", "mass": -1})",
+                     "Rigidbody.mass: -1 is outside [0.001, 100000]"},
         Unaffordable{"NegativeMeshSize", R"({"type": "MeshFilter", "size": [1, 1, -1]})",
                      "MeshFilter.size[2]: -1 is outside [0, 1000]"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -27,8 +27,8 @@
 
 namespace {
 
-using lb::testing::StartFreshGame;
 using lb::testing::EndGame;
+using lb::testing::StartFreshGame;
 
 class GameContent : public lb::testing::EngineTest {
  protected:
@@ -91,7 +91,8 @@ TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
   struct Shape {
     int width, height;
   };
-  for (const Shape shape : {Shape{720, 1280}, Shape{1280, 720}, Shape{1920, 1080}, Shape{720, 1600}, Shape{2560, 1080}}) {
+  for (const Shape shape :
+       {Shape{720, 1280}, Shape{1280, 720}, Shape{1920, 1080}, Shape{720, 1600}, Shape{2560, 1080}}) {
     lb::Screen::SetSize(shape.width, shape.height);
     auto canvas = lb::Resources::Current().LoadTemplate("Prefabs/Level/Canvas");
     ASSERT_TRUE(canvas) << canvas.error();
@@ -102,8 +103,8 @@ TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
     ASSERT_GT(rects.size(), 5u);
     for (const lb::RectTransform* rect : rects) {
       const lb::Rect box = lb::ScreenRectOf(rect->gameObject());
-      const std::string where = rect->gameObject().name() + " on " + std::to_string(shape.width) + "x" +
-                                std::to_string(shape.height);
+      const std::string where =
+          rect->gameObject().name() + " on " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
       EXPECT_GE(box.x, -0.5f) << where;
       EXPECT_GE(box.y, -0.5f) << where;
       EXPECT_LE(box.x + box.width, shape.width + 0.5f) << where;

@@ -27,10 +27,10 @@
 namespace {
 
 using lb::testing::AppFixture;
-using lb::testing::ScratchFolder;
-using lb::testing::Lines;
-using lb::testing::StartFreshGame;
 using lb::testing::EndGame;
+using lb::testing::Lines;
+using lb::testing::ScratchFolder;
+using lb::testing::StartFreshGame;
 
 struct HostRun {
   int code = -1;
@@ -234,8 +234,9 @@ TEST_F(HeadlessHostTest, ChosenLevelPlaysFromThereAndLeavesTheStoredProgress) {
   ASSERT_EQ(run.code, HeadlessHost::kPlayed) << run.err;
   // The run's own progress goes on from the stored one; the label, the result lines and the
   // analytics all follow it, while nothing of it is stored.
-  EXPECT_EQ(Results(run.out), (std::vector<LevelResult>{
-                                  {"success", 1, 6, "player"}, {"success", 0, 7, "player"}, {"success", 1, 8, "player"}}));
+  EXPECT_EQ(Results(run.out),
+            (std::vector<LevelResult>{
+                {"success", 1, 6, "player"}, {"success", 0, 7, "player"}, {"success", 1, 8, "player"}}));
   EXPECT_EQ(ReportedLevels(data_.path()), (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(data_.StoredLevelInfo(), stored);
 }

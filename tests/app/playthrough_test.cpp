@@ -11,10 +11,10 @@
 
 namespace {
 
-using lb::testing::ScratchFolder;
 using lb::testing::Lines;
 using lb::testing::ProgramOutcome;
 using lb::testing::RunProgram;
+using lb::testing::ScratchFolder;
 using lb::testing::ShippedAssets;
 using lb::testing::ShippedLevelNumbers;
 

@@ -18,10 +18,10 @@
 namespace {
 
 using lb::testing::AppFixture;
-using lb::testing::ScratchFolder;
 using lb::testing::Lines;
 using lb::testing::ProgramOutcome;
 using lb::testing::RunProgram;
+using lb::testing::ScratchFolder;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -104,7 +104,7 @@ ProgramOutcome Check(const ScratchFolder& scratch, const RaceLevel& level) {
 bool Matches(const std::string& line, const std::string& expected) {
   std::size_t at = 0;
   std::size_t from = 0;
-  for (std::size_t gap = expected.find("..."); ; gap = expected.find("...", from)) {
+  for (std::size_t gap = expected.find("...");; gap = expected.find("...", from)) {
     const std::string part = expected.substr(from, gap == std::string::npos ? std::string::npos : gap - from);
     const std::size_t found = from == 0 ? (line.starts_with(part) ? 0 : std::string::npos) : line.find(part, at);
     if (found == std::string::npos) return false;
@@ -175,20 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"UnboundedBridgeSide",
                  [](RaceLevel& l) { l.Remove("Stage0", "PinkRailRight"); },
                  {"object \"Stage0/PinkBridge\": ... without a bound ... the first at (3..."}},
-        RaceCase{"CannonSpotBoxedIn",
-                 [](RaceLevel& l) {
-                   // Around (-7.5, 0, -3.5), where the Blue racer stands at its cannon.
-                   json ring = {{"name", "Ring"},
-                                {"position", {-7.5, 0, -3.5}},
-                                {"components", {{{"type", "NavMeshObstacle"}}}},
-                                {"children", json::array()}};
-                   ring["children"].push_back(Box("N", {0, 1, 1.5}, {3.3, 2, 0.3}));
-                   ring["children"].push_back(Box("S", {0, 1, -1.5}, {3.3, 2, 0.3}));
-                   ring["children"].push_back(Box("E", {1.5, 1, 0}, {0.3, 2, 3.3}));
-                   ring["children"].push_back(Box("W", {-1.5, 1, 0}, {0.3, 2, 3.3}));
-                   l.Add("Stage0", ring);
-                 },
-                 {"object \"Stage0/BlueCannon\": the Blue racer cannot reach its standing spot from its start of stage 0"}},
+        RaceCase{
+            "CannonSpotBoxedIn",
+            [](RaceLevel& l) {
+              // Around (-7.5, 0, -3.5), where the Blue racer stands at its cannon.
+              json ring = {{"name", "Ring"},
+                           {"position", {-7.5, 0, -3.5}},
+                           {"components", {{{"type", "NavMeshObstacle"}}}},
+                           {"children", json::array()}};
+              ring["children"].push_back(Box("N", {0, 1, 1.5}, {3.3, 2, 0.3}));
+              ring["children"].push_back(Box("S", {0, 1, -1.5}, {3.3, 2, 0.3}));
+              ring["children"].push_back(Box("E", {1.5, 1, 0}, {0.3, 2, 3.3}));
+              ring["children"].push_back(Box("W", {-1.5, 1, 0}, {0.3, 2, 3.3}));
+              l.Add("Stage0", ring);
+            },
+            {"object \"Stage0/BlueCannon\": the Blue racer cannot reach its standing spot from its start of stage 0"}},
         RaceCase{"BallGridOnAnIsland",
                  [](RaceLevel& l) {
                    l.Add("Stage0", Island());
@@ -236,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"object \"Stage0/PurpleBridge\": \"Stage0/PurpleWall\" cannot be hit from \"Stage0/PurpleCannon\" "
                   "at any aim or power"}},
         RaceCase{"WallBehindAHighBlock",
-                 [](RaceLevel& l) { l.Add("Stage0", Box("Block", {2.5, 10, 9}, {5, 20, 0.5})); },
+                 [](RaceLevel& l) {
+                   l.Add("Stage0", Box("Block", {2.5, 10, 9}, {5, 20, 0.5}));
+                 },
                  {"object \"Stage0/PinkBridge\": \"Stage0/PinkWall\" cannot be hit from \"Stage0/PinkCannon\" at any "
                   "aim or power"}},
         RaceCase{"BridgeWithoutGuards",
@@ -272,9 +275,13 @@ TEST(RaceCheck, AcceptsLevelsThatCanBePlayed) {
          l.StageData("Stage0")["passes"] = json::array({{{"ref", "Stage0/BlueBridge"}}});
        }},
       {"a block standing on open ground: the mesh keeps clear of it, and no one can fall there",
-       [](RaceLevel& l) { l.Add("Stage1", Box("Block", {6, 0.5, -2}, {1.5, 1, 1.5})); }},
+       [](RaceLevel& l) {
+         l.Add("Stage1", Box("Block", {6, 0.5, -2}, {1.5, 1, 1.5}));
+       }},
       {"a curb ending where the ground goes on",
-       [](RaceLevel& l) { l.Add("Stage1", Box("Divider", {-3, 0.25, -4}, {0.2, 0.5, 4})); }},
+       [](RaceLevel& l) {
+         l.Add("Stage1", Box("Divider", {-3, 0.25, -4}, {0.2, 0.5, 4}));
+       }},
       {"a castle with the player's cannon on the last stage",
        [](RaceLevel& l) {
          l.Remove("Stage1", "Finish");

@@ -27,10 +27,10 @@ struct FeedbackCase {
   int level;
   std::uint32_t seed;
   bool autopilot;
-  const char* banner;      // the first-arrival banner's text
-  const char* view;        // the end view that says the result
-  const char* title;       // its title
-  const char* detail;      // its line below the title
+  const char* banner;  // the first-arrival banner's text
+  const char* view;    // the end view that says the result
+  const char* title;   // its title
+  const char* detail;  // its line below the title
 };
 void PrintTo(const FeedbackCase& c, std::ostream* out) { *out << c.name; }
 
@@ -40,8 +40,8 @@ struct Seen {
   std::string title;
   std::string detail;
   int framesCounted = 0;
-  int maxCarried = 0;          // most balls the player carried at once
-  bool playerShot = false;     // the player's count went down at least once
+  int maxCarried = 0;       // most balls the player carried at once
+  bool playerShot = false;  // the player's count went down at least once
   std::vector<std::string> countMismatches;
 };
 
@@ -54,7 +54,6 @@ std::string TextAt(std::string_view path) {
 
 class RaceFeedbackTest : public lb::testing::ShippedGameTest, public ::testing::WithParamInterface<FeedbackCase> {
  protected:
-
   // Before each race frame, every racer's label must show what the racer carried at the end of
   // the frame before.
   static void CheckCounters(Seen& seen, int& lastPlayerCount) {

@@ -41,12 +41,12 @@
 
 namespace {
 
-using lb::testing::ScratchFolder;
+using lb::testing::EndGame;
 using lb::testing::Lines;
 using lb::testing::ReadText;
+using lb::testing::ScratchFolder;
 using lb::testing::ShippedAssets;
 using lb::testing::StartFreshGame;
-using lb::testing::EndGame;
 
 using E = EventManager;
 
@@ -188,8 +188,8 @@ TEST(RaceSoundBankTest, EveryCueIsAShortAudibleSoundOfItsOwn) {
     const double seconds = static_cast<double>(samples.size()) / lb::SoundBank::kSampleRate;
     EXPECT_GT(seconds, 0.05);
     EXPECT_LT(seconds, 2.0);
-    const float peak = std::abs(*std::max_element(samples.begin(), samples.end(),
-                                                  [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float peak = std::abs(
+        *std::max_element(samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(peak, 0.2f);
     EXPECT_LE(peak, 1.0f);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), samples), 0);
@@ -286,8 +286,7 @@ namespace {
 int RunWithDiskAudio(const ScratchFolder& scratch, const std::string& wrapper, const std::string& arguments) {
   const std::string command = "env -u WAYLAND_DISPLAY " + std::string(wrapper.empty() ? "-u DISPLAY " : "") +
                               "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (scratch.path() / "audio.raw").string() +
-                              "' " + wrapper + " '" +
-                              std::string(LB_LANEBREAKER) + "' --no-save " + arguments + " >'" +
+                              "' " + wrapper + " '" + std::string(LB_LANEBREAKER) + "' --no-save " + arguments + " >'" +
                               (scratch.path() / "out").string() + "' 2>&1";
   return std::system(command.c_str());
 }
@@ -306,10 +305,11 @@ TEST(RaceSoundsProgramTest, TheWindowPlaysThroughTheSoundDeviceSilentWhenMuted) 
     const ScratchFolder scratch("sound-window");
     const std::string shot = (scratch.path() / "shot.png").string();
     // SDL's D-Bus connection and the Mesa driver keep allocations until exit that are not ours.
-    ASSERT_EQ(RunWithDiskAudio(scratch,
-                               "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24'",
-                               "--level 0 --frames 3 --screenshot '" + shot + "' " + mute),
-              0)
+    ASSERT_EQ(
+        RunWithDiskAudio(scratch,
+                         "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24'",
+                         "--level 0 --frames 3 --screenshot '" + shot + "' " + mute),
+        0)
         << ReadText(scratch.path() / "out");
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "audio.raw")) << ReadText(scratch.path() / "out");
     EXPECT_NE(ReadText(scratch.path() / "out").find(mute.empty() ? "Sound: disk" : "muted"), std::string::npos)

@@ -100,7 +100,6 @@ void MakeObstaclesUnbreakable() {
 
 class ShippedLevels : public lb::testing::ShippedGameTest {
  protected:
-
   // What `lanebreaker --headless --level N --seed S [--autopilot]` does; the level's result line.
   // `beforeRaceFrame` runs before each race frame, ahead of the player.
   std::optional<Result> Play(int level, Player player, double maxSeconds = kRaceBoundSeconds,
@@ -110,8 +109,8 @@ class ShippedLevels : public lb::testing::ShippedGameTest {
     start.level = level;
     HeadlessOptions options;
     options.maxSeconds = maxSeconds;
-    const HeadlessRun run = PlayHeadless(
-        start, std::move(options), [&](lb::ScriptedInputSource& input) -> std::function<void()> {
+    const HeadlessRun run =
+        PlayHeadless(start, std::move(options), [&](lb::ScriptedInputSource& input) -> std::function<void()> {
           std::shared_ptr<Autopilot> pilot = player == Player::Autopilot ? std::make_shared<Autopilot>(input) : nullptr;
           std::shared_ptr<RandomStick> random =
               player == Player::RandomStick ? std::make_shared<RandomStick>(input) : nullptr;
@@ -146,8 +145,7 @@ TEST_P(ShippedLevelTest, RaceEndsWithTheExpectedWinnerInTime) {
   EXPECT_FALSE(log.Contains(lb::LogLevel::Warning, "SafetyNet")) << "nobody falls off in a race played as meant";
   EXPECT_EQ(result->outcome, c.outcome) << "after " << result->seconds << " s, winner " << result->winner;
   if (c.botWins) {
-    EXPECT_TRUE(result->winner == "Green" || result->winner == "Pink" || result->winner == "Purple")
-        << result->winner;
+    EXPECT_TRUE(result->winner == "Green" || result->winner == "Pink" || result->winner == "Purple") << result->winner;
   } else {
     EXPECT_EQ(result->winner, "player");
   }
@@ -197,7 +195,8 @@ class CarryAlongTest : public ShippedLevels, public ::testing::WithParamInterfac
 
 TEST_P(CarryAlongTest, AutopilotBringsBallsAlongWhenTheCastleStageHasNone) {
   seed_ = kCarryAlongSeed;
-  const std::optional<Result> result = Play(GetParam(), Player::Autopilot, kRaceBoundSeconds, EmptyTheLastStagesSpawners);
+  const std::optional<Result> result =
+      Play(GetParam(), Player::Autopilot, kRaceBoundSeconds, EmptyTheLastStagesSpawners);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->outcome, "success") << "after " << result->seconds << " s";
   EXPECT_EQ(result->winner, "player");
@@ -209,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CarryAlongTest, ::testing::Values(0, 1),
 
 // --- Falling off the track ---------------------------------------------------------------------
 
-constexpr float kBelowTrack = -0.25f;  // m: the tops of the shipped levels' lanes and fields are at 0
-constexpr int kSecond = 60;            // frames
+constexpr float kBelowTrack = -0.25f;      // m: the tops of the shipped levels' lanes and fields are at 0
+constexpr int kSecond = 60;                // frames
 constexpr int kBackWalking = 5 * kSecond;  // for a bot put back: its brain decides every 10 frames
 
 // The longest spell, in frames, for which any racer stayed below the track.

@@ -28,8 +28,8 @@
 
 namespace {
 
-using lb::testing::ScratchFolder;
 using lb::testing::ReadText;
+using lb::testing::ScratchFolder;
 
 using lb::PixelImage;
 
@@ -177,9 +177,8 @@ std::optional<Shot> TakeShot(const ShotRequest& request, std::string& why) {
   const std::string command = std::string("env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 HOME='") +
                               scratch.path().string() + "' '" + LB_XVFB_RUN + "' -a -s '-screen 0 " + request.screen +
                               "x24' '" + LB_LANEBREAKER + "' --no-save --assets '" + LB_SOURCE_DIR + "/assets' " +
-                              request.arguments + " --screenshot '" + file +
-                              "' --frames " + std::to_string(request.frames) + " >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+                              request.arguments + " --screenshot '" + file + "' --frames " +
+                              std::to_string(request.frames) + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   Shot shot{{}, ReadText(out), ReadText(err)};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -197,9 +196,10 @@ std::optional<Shot> TakeShot(const ShotRequest& request, std::string& why) {
   return shot;
 }
 
-#define LB_REQUIRE_XVFB()                                                                          \
-  if (std::string(LB_XVFB_RUN).empty()) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb); " \
-                                                        "the window is not tried"
+#define LB_REQUIRE_XVFB()                                      \
+  if (std::string(LB_XVFB_RUN).empty())                        \
+  GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb); " \
+                  "the window is not tried"
 
 struct WindowShape {
   const char* name;
@@ -296,8 +296,8 @@ void ExpectRoundHead(const PixelImage& image, const char* what) {
   ASSERT_TRUE(head) << what << ": the player's head is not in view";
   EXPECT_GE(head->height(), 16) << what << ": the player's head is too small to read";
   EXPECT_NEAR(static_cast<double>(head->width()) / head->height(), 1.0, 0.1)
-      << what << ": the head is " << head->width() << "x" << head->height() << " at (" << head->x0 << ", "
-      << head->y0 << ")";
+      << what << ": the head is " << head->width() << "x" << head->height() << " at (" << head->x0 << ", " << head->y0
+      << ")";
 }
 
 struct ScreenCase {
@@ -390,12 +390,13 @@ TEST(WindowScreenshotShape, TheSameThingKeepsItsShapeInPortraitLandscapeAndFulls
   const auto landscape = TakeShot({"shape_landscape", WindowArguments(kLandscape)}, why);
   ASSERT_TRUE(landscape) << why;
   // Opened fullscreen on a display of another shape than the window asked for.
-  const auto fullscreen = TakeShot({"shape_fullscreen", WindowArguments(kPortrait) + " --fullscreen", 60, "1600x900"},
-                                   why);
+  const auto fullscreen =
+      TakeShot({"shape_fullscreen", WindowArguments(kPortrait) + " --fullscreen", 60, "1600x900"}, why);
   ASSERT_TRUE(fullscreen) << why;
   ASSERT_EQ(fullscreen->image.width, 1600);
   ASSERT_EQ(fullscreen->image.height, 900);
-  EXPECT_LT(Count(fullscreen->image, {0, 0, 1600, 900}, IsBlack), 1600 * 900 / 200) << "part of the screen is not drawn";
+  EXPECT_LT(Count(fullscreen->image, {0, 0, 1600, 900}, IsBlack), 1600 * 900 / 200)
+      << "part of the screen is not drawn";
 
   const auto inPortrait = ShapeMarker(portrait->image);
   const auto inLandscape = ShapeMarker(landscape->image);

@@ -17,9 +17,9 @@
 
 namespace {
 
-using lb::testing::LevelText;
 using lb::testing::BotsTest;
 using lb::testing::CurrentState;
+using lb::testing::LevelText;
 
 using lb::LogCapture;
 using lb::LogLevel;

@@ -20,9 +20,9 @@
 
 namespace {
 
-using lb::testing::LevelText;
 using lb::testing::BotsTest;
 using lb::testing::CurrentState;
+using lb::testing::LevelText;
 
 using lb::Vec3;
 

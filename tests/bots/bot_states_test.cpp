@@ -26,9 +26,9 @@
 
 namespace {
 
-using lb::testing::LevelText;
 using lb::testing::BotsTest;
 using lb::testing::CurrentState;
+using lb::testing::LevelText;
 
 using lb::Near;
 using lb::Vec3;

@@ -128,9 +128,7 @@ class BotsTest : public lb::testing::FreshEngineTest {
     RegisterCannonComponents(registry);
     RegisterBotsComponents(registry);
   }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
+  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // A fresh world for the next case of a table.
   void Restart() {

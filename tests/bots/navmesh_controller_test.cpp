@@ -14,8 +14,8 @@
 
 namespace {
 
-using lb::testing::LevelText;
 using lb::testing::BotsTest;
+using lb::testing::LevelText;
 
 using lb::Near;
 using lb::Vec3;

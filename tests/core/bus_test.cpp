@@ -24,12 +24,8 @@ using lb::Disposable;
 
 class BusTest : public lb::testing::FreshEngineTest {
  protected:
-  void SetUp() override {
-    FreshEngineTest::SetUp();
-  }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
+  void SetUp() override { FreshEngineTest::SetUp(); }
+  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // Records each delivery of T under a name.
   template <class T>
@@ -57,7 +53,8 @@ void PublishEach(EventList<Events...>) {
 
 TEST_F(BusTest, PublishingAnEventWithoutSubscribersDoesNothing) {
   Record<LumLevelEvents::OnStart>("start");
-  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnEnd()); KelMessageBus::Publish(LumLevelEvents::OnUnLoad()));
+  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnEnd());
+                        KelMessageBus::Publish(LumLevelEvents::OnUnLoad()));
   EXPECT_TRUE(deliveries.empty());
 }
 
@@ -93,9 +90,9 @@ TEST_F(BusTest, BotReachingTheEndFirstDeliversTheWholeChainBeforePublishReturns)
   KelMessageBus::Publish(EventManager::OnBotReachedEnd());
   deliveries.push_back("stage manager: returned");
 
-  EXPECT_EQ(deliveries, (std::vector<std::string>{"referee: bot reached end", "bot 1: win or fail", "bot 2: win or fail",
-                                                  "fail view: delay", "end listener: fail", "end",
-                                                  "stage manager: returned"}));
+  EXPECT_EQ(deliveries,
+            (std::vector<std::string>{"referee: bot reached end", "bot 1: win or fail", "bot 2: win or fail",
+                                      "fail view: delay", "end listener: fail", "end", "stage manager: returned"}));
 }
 
 // Subscribes when created, as the race components do, and ends its subscriptions when destroyed.
@@ -115,7 +112,9 @@ TEST_F(BusTest, DestroyedComponentNoLongerReceivesEvents) {
   auto& listener = world().CreateGameObject("listener").AddComponent<StartListener>();
   lb::Ref<StartListener> handle = &listener;
   int othersReached = 0;
-  KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { ++othersReached; }).AddTo(subscriptions);
+  KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
+      .Subscribe([&](const auto&) { ++othersReached; })
+      .AddTo(subscriptions);
   KelMessageBus::Publish(LumLevelEvents::OnStart());
   EXPECT_EQ(listener.starts, 1);
 
@@ -133,10 +132,13 @@ TEST_F(BusTest, HandlersMaySubscribeAndDisposeDuringAPublication) {
       .Subscribe([&](const auto&) {
         deliveries.push_back("first");
         later.Dispose();
-        if (!added.active()) added = KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { deliveries.push_back("added"); });
+        if (!added.active())
+          added = KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe(
+              [&](const auto&) { deliveries.push_back("added"); });
       })
       .AddTo(subscriptions);
-  later = KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { deliveries.push_back("later"); });
+  later =
+      KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([&](const auto&) { deliveries.push_back("later"); });
   KelMessageBus::Publish(LumLevelEvents::OnStart());
   KelMessageBus::Publish(LumLevelEvents::OnStart());
   EXPECT_EQ(deliveries, (std::vector<std::string>{"first", "first", "added"}));
@@ -196,7 +198,8 @@ TEST_F(BusTest, PublishingToExistingSubscribersAllocatesNothing) {
   int reached = 0;
   KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>().Subscribe([&](const auto&) { ++reached; }).AddTo(subscriptions);
   KelMessageBus::OnEvent<EventManager::OnBotWin>().Subscribe([&](const auto&) { ++reached; }).AddTo(subscriptions);
-  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnSuccess()); KelMessageBus::Publish(EventManager::OnBotWin()));
+  EXPECT_NO_ALLOCATIONS(KelMessageBus::Publish(LumLevelEvents::OnSuccess());
+                        KelMessageBus::Publish(EventManager::OnBotWin()));
   EXPECT_EQ(reached, 2);
 }
 

@@ -21,7 +21,8 @@ enum class Fruit : std::int32_t { Apple = 0, Pear = 1, Plum = 5 };
 template <>
 struct KelEnumNames<Fruit> {
   static constexpr bool kFlags = false;
-  static constexpr std::array entries{KelEnumEntry<Fruit>{"Apple", Fruit::Apple}, KelEnumEntry<Fruit>{"Pear", Fruit::Pear},
+  static constexpr std::array entries{KelEnumEntry<Fruit>{"Apple", Fruit::Apple},
+                                      KelEnumEntry<Fruit>{"Pear", Fruit::Pear},
                                       KelEnumEntry<Fruit>{"Plum", Fruit::Plum}};
 };
 
@@ -54,9 +55,7 @@ namespace {
 
 class KelPrefsTest : public lb::testing::FreshEngineTest {
  protected:
-  void SetUp() override {
-    FreshEngineTest::SetUp();
-  }
+  void SetUp() override { FreshEngineTest::SetUp(); }
 
   lb::testing::TempDataFolder temp;
 };
@@ -117,9 +116,9 @@ TEST_F(KelPrefsTest, DateTimeReadingAcceptsShortFractionsAndRejectsBadText) {
   KelPrefs::SetString("empty", "");
   EXPECT_EQ(KelPrefs::GetDateTime("empty", fallback), fallback);
 
-  for (const char* bad : {"2023-02-29T00:00:00.0000000", "2024-13-01T00:00:00", "2024-03-05T24:00:00",
-                          "2024-03-05 14:07:09", "2024-03-05T14:07:09.12345678", "2024-03-05T14:07:09+15:00",
-                          "2024-03-05T14:07:09Zjunk", "yesterday"}) {
+  for (const char* bad :
+       {"2023-02-29T00:00:00.0000000", "2024-13-01T00:00:00", "2024-03-05T24:00:00", "2024-03-05 14:07:09",
+        "2024-03-05T14:07:09.12345678", "2024-03-05T14:07:09+15:00", "2024-03-05T14:07:09Zjunk", "yesterday"}) {
     LogCapture log;
     KelPrefs::SetString("when", bad);
     EXPECT_EQ(KelPrefs::GetDateTime("when", fallback), fallback) << bad;
@@ -159,8 +158,10 @@ TEST_F(KelPrefsTest, TimeSpanReadingTakesTheGeneralFormsAndRejectsBadText) {
   using std::chrono::hours;
   using std::chrono::minutes;
   const TimeSpan fallback = std::chrono::seconds(9);
-  const std::vector<TimeSpanCase> accepted = {
-      {hours(1) + minutes(2), "1:02"}, {hours(72), "3"}, {-hours(24), "-1"}, {std::chrono::milliseconds(100), "00:00:00.1"}};
+  const std::vector<TimeSpanCase> accepted = {{hours(1) + minutes(2), "1:02"},
+                                              {hours(72), "3"},
+                                              {-hours(24), "-1"},
+                                              {std::chrono::milliseconds(100), "00:00:00.1"}};
   for (const auto& c : accepted) {
     KelPrefs::SetString("span", c.text);
     EXPECT_EQ(KelPrefs::GetTimeSpan("span", fallback), c.value) << c.text;
@@ -177,8 +178,8 @@ TEST_F(KelPrefsTest, TimeSpanReadingTakesTheGeneralFormsAndRejectsBadText) {
 
 TEST_F(KelPrefsTest, EnumsAreStoredByName) {
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Pear", "Pear"}, {"unnamed fruit", "3"}, {"flags", "Read, Run"}, {"named combination", "ReadWrite"},
-      {"zero flags", "None"}, {"unnamed flag", "8"}, {"partly named flags", "9"}, {"all flags", "ReadWrite, Run"}};
+      {"Pear", "Pear"},       {"unnamed fruit", "3"}, {"flags", "Read, Run"},      {"named combination", "ReadWrite"},
+      {"zero flags", "None"}, {"unnamed flag", "8"},  {"partly named flags", "9"}, {"all flags", "ReadWrite, Run"}};
   KelPrefs::SetEnum("Pear", Fruit::Pear);
   KelPrefs::SetEnum("unnamed fruit", static_cast<Fruit>(3));
   KelPrefs::SetEnum("flags", static_cast<Access>(5));
@@ -198,8 +199,8 @@ TEST_F(KelPrefsTest, EnumsAreStoredByName) {
 
 TEST_F(KelPrefsTest, EnumReadingParsesNamesAndNumbersAndRejectsTheRest) {
   const std::vector<std::pair<const char*, Fruit>> accepted = {
-      {"Plum", Fruit::Plum}, {" Plum ", Fruit::Plum}, {"5", Fruit::Plum}, {"-2", static_cast<Fruit>(-2)},
-      {"+1", Fruit::Pear}, {"Pear, Plum", static_cast<Fruit>(5)}};
+      {"Plum", Fruit::Plum},          {" Plum ", Fruit::Plum}, {"5", Fruit::Plum},
+      {"-2", static_cast<Fruit>(-2)}, {"+1", Fruit::Pear},     {"Pear, Plum", static_cast<Fruit>(5)}};
   for (const auto& [text, value] : accepted) {
     KelPrefs::SetString("fruit", text);
     EXPECT_EQ(KelPrefs::GetEnum("fruit", Fruit::Apple), value) << text;
@@ -243,7 +244,8 @@ TEST_F(KelPrefsTest, RecordsAreStoredAsCompactJsonInDeclarationOrder) {
 
   profile = {-3, 2.0f, true, "say \"hi\"\n", "Zed"};
   KelEnumExt::SetObject(Fruit::Apple, profile);
-  EXPECT_EQ(KelPrefs::GetString("Apple"), R"({"Level":-3,"Volume":2.0,"Muted":true,"Title":"say \"hi\"\n","Nick":"Zed"})");
+  EXPECT_EQ(KelPrefs::GetString("Apple"),
+            R"({"Level":-3,"Volume":2.0,"Muted":true,"Title":"say \"hi\"\n","Nick":"Zed"})");
   std::optional<Profile> read = KelEnumExt::GetObject<Profile>(Fruit::Apple);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Level, -3);

@@ -103,9 +103,7 @@ class SingletonTest : public lb::testing::FreshEngineTest {
     registry.Register<TestCatalog>("TestCatalog").Field("value", &TestCatalog::value);
     lb::Resources::Current().SetContentRoot("tests/core/fixtures");
   }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
+  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // Boot holds a TestService, LevelA and LevelB a TestManager each, Empty neither.
   static Scene& Load(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
@@ -194,7 +192,7 @@ TEST_F(SingletonTest, GlobalIsFoundOrCreatedOnlyOncePerRun) {
   StepFrames(1);
 
   EXPECT_EQ(TestService::Instance(), nullptr);  // not created again
-  Load("Boot");  // brings a copy, which is not the cached answer
+  Load("Boot");                                 // brings a copy, which is not the cached answer
   StepFrames(1);
   EXPECT_EQ(CountOf<TestService>(), 0u);
   EXPECT_EQ(TestService::Instance(), nullptr);
@@ -308,7 +306,7 @@ TEST_F(SingletonTest, RequestsWhileQuittingCreateNothing) {
 TEST_F(SingletonTest, ResourcesAssetIsTheFirstStoredOneUnderItsLookupPath) {
   TestSettings* settings = TestSettings::Instance();
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(settings->value, 1);  // Settings/A before Settings/B
+  EXPECT_EQ(settings->value, 1);            // Settings/A before Settings/B
   EXPECT_FALSE(settings->IsInitialized());  // as stored
   EXPECT_EQ(TestSettings::Instance(), settings);
 

@@ -27,19 +27,18 @@ TEST_P(LevelCatalogueTest, ListsTheScenesNamedLevelAndANumberInBuildOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     BuildLists, LevelCatalogueTest,
-    ::testing::Values(
-        CatalogueCase{"three_levels",
-                      {{1, 0, "Level0", "scenes/Level0.json"},
-                       {2, 1, "Level1", "scenes/Level1.json"},
-                       {3, 2, "Level2", "scenes/Level2.json"}}},
-        // Leading zeros read as the number; a prefix before "Level" is allowed; a number seen
-        // twice keeps both entries; lower case, a trailing letter and no digits are no levels.
-        CatalogueCase{"odd_names",
-                      {{1, 7, "Level007", "scenes/Level007.json"},
-                       {2, 3, "BonusLevel3", "scenes/BonusLevel3.json"},
-                       {6, 3, "Level3", "scenes/extra/Level3.json"},
-                       {8, 12, "Level12", "scenes/Level12.json"}}},
-        CatalogueCase{"no_levels", {}}),
+    ::testing::Values(CatalogueCase{"three_levels",
+                                    {{1, 0, "Level0", "scenes/Level0.json"},
+                                     {2, 1, "Level1", "scenes/Level1.json"},
+                                     {3, 2, "Level2", "scenes/Level2.json"}}},
+                      // Leading zeros read as the number; a prefix before "Level" is allowed; a number seen
+                      // twice keeps both entries; lower case, a trailing letter and no digits are no levels.
+                      CatalogueCase{"odd_names",
+                                    {{1, 7, "Level007", "scenes/Level007.json"},
+                                     {2, 3, "BonusLevel3", "scenes/BonusLevel3.json"},
+                                     {6, 3, "Level3", "scenes/extra/Level3.json"},
+                                     {8, 12, "Level12", "scenes/Level12.json"}}},
+                      CatalogueCase{"no_levels", {}}),
     [](const auto& info) { return std::string(info.param.fixture); });
 
 TEST_F(LevelFlowTest, ANumberTooLargeForALevelIsLeftOutWithAnError) {

@@ -6,9 +6,9 @@
 
 namespace {
 
+using lb::LogLevel;
 using lb::testing::LevelEventRecorder;
 using lb::testing::LevelFlowTest;
-using lb::LogLevel;
 
 struct LevelEnd {
   const char* name;
@@ -29,11 +29,11 @@ TEST_P(LevelEndTest, AnnouncesExactlyOneEndBeforeThePublicationReturns) {
   EXPECT_EQ(recorder.events, std::vector<std::string>{"OnEnd"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, LevelEndTest,
-    ::testing::Values(LevelEnd{"Success", [] { KelMessageBus::Publish(LumLevelEvents::OnSuccess()); }},
-                      LevelEnd{"Fail", [] { KelMessageBus::Publish(LumLevelEvents::OnFail()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, LevelEndTest,
+                         ::testing::Values(LevelEnd{"Success",
+                                                    [] { KelMessageBus::Publish(LumLevelEvents::OnSuccess()); }},
+                                           LevelEnd{"Fail", [] { KelMessageBus::Publish(LumLevelEvents::OnFail()); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlowTest, ADestroyedListenerNoLongerAdvancesTheLevel) {
   UseContent("three_levels");

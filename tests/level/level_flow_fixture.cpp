@@ -27,7 +27,8 @@ LevelEventRecorder::LevelEventRecorder() {
       .Subscribe([this](const LumLevelEvents::OnLoad& ev) { events.push_back("OnLoad " + Describe(ev.LevelScene)); })
       .AddTo(subscriptions_);
   KelMessageBus::OnEvent<LumLevelEvents::OnUnLoad>()
-      .Subscribe([this](const LumLevelEvents::OnUnLoad& ev) { events.push_back("OnUnLoad " + Describe(ev.LevelScene)); })
+      .Subscribe(
+          [this](const LumLevelEvents::OnUnLoad& ev) { events.push_back("OnUnLoad " + Describe(ev.LevelScene)); })
       .AddTo(subscriptions_);
   KelMessageBus::OnEvent<LumLevelEvents::OnEnd>()
       .Subscribe([this](const LumLevelEvents::OnEnd&) { events.push_back("OnEnd"); })
@@ -38,7 +39,8 @@ void LevelFlowTest::SetUp() {
   FreshEngineTest::SetUp();
   // A folder of its own per case: the store starts empty and the user's real one stays untouched.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string leaf = "lanebreaker-level-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
+  std::string leaf =
+      "lanebreaker-level-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
   std::replace(leaf.begin(), leaf.end(), '/', '_');
   dataFolder_ = std::filesystem::temp_directory_path() / leaf;
   std::filesystem::remove_all(dataFolder_);

@@ -9,9 +9,9 @@
 
 namespace {
 
+using lb::LogLevel;
 using lb::testing::LevelEventRecorder;
 using lb::testing::LevelFlowTest;
-using lb::LogLevel;
 using Events = std::vector<std::string>;
 
 std::string Record(int current, int fake) {
@@ -114,16 +114,18 @@ TEST_P(LevelFallbackTest, ANumberTheBuildLacksIsLoggedThenTheFirstLevelIsLoadedA
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, LevelFallbackTest,
-    ::testing::Values(
-        Fallback{"FreshInstallWithoutALevelZero", "from_level_two", "",
-                 "Couldn't load level at index '0' because of not found in level scenes indexes", "Level2", Record(2, 0)},
-        Fallback{"OnePastTheLast", "three_levels", Record(3, 3),
-                 "Couldn't load level at index '3' because of not found in level scenes indexes", "Level0", Record(0, 3)},
-        Fallback{"FarPastTheLast", "three_levels", Record(7, 9),
-                 "Couldn't load level at index '7' because of not found in level scenes indexes", "Level0", Record(0, 9)},
-        Fallback{"Negative", "three_levels", Record(-1, 2),
-                 "Couldn't load level at index '-1' because of not found in level scenes indexes", "Level0",
-                 Record(0, 2)}),
+    ::testing::Values(Fallback{"FreshInstallWithoutALevelZero", "from_level_two", "",
+                               "Couldn't load level at index '0' because of not found in level scenes indexes",
+                               "Level2", Record(2, 0)},
+                      Fallback{"OnePastTheLast", "three_levels", Record(3, 3),
+                               "Couldn't load level at index '3' because of not found in level scenes indexes",
+                               "Level0", Record(0, 3)},
+                      Fallback{"FarPastTheLast", "three_levels", Record(7, 9),
+                               "Couldn't load level at index '7' because of not found in level scenes indexes",
+                               "Level0", Record(0, 9)},
+                      Fallback{"Negative", "three_levels", Record(-1, 2),
+                               "Couldn't load level at index '-1' because of not found in level scenes indexes",
+                               "Level0", Record(0, 2)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlowTest, AdvancingPastTheLastLevelGoesToTheFirstCataloguedNumberNotZero) {
@@ -179,10 +181,10 @@ TEST_P(LevelStartFailureTest, AFreshStartWithoutAnyLevelLogsAndLoadsNothing) {
   EXPECT_EQ(recorder.events, Events{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Catalogues, LevelStartFailureTest,
-    ::testing::Values(StartFailure{"no_levels", "Couldn't load level at index '0' because of not found in build settings"}),
-    [](const auto& info) { return std::string(info.param.fixture); });
+INSTANTIATE_TEST_SUITE_P(Catalogues, LevelStartFailureTest,
+                         ::testing::Values(StartFailure{
+                             "no_levels", "Couldn't load level at index '0' because of not found in build settings"}),
+                         [](const auto& info) { return std::string(info.param.fixture); });
 
 TEST_F(LevelFlowTest, EveryLoadInABuildWithoutLevelsNamesTheRequestedNumber) {
   UseContent("no_levels");
@@ -191,8 +193,10 @@ TEST_F(LevelFlowTest, EveryLoadInABuildWithoutLevelsNamesTheRequestedNumber) {
   service.LoadLevel(5);
   service.LoadNextLevel();
 
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Couldn't load level at index '5' because of not found in build settings"));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Couldn't load level at index '1' because of not found in build settings"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "Couldn't load level at index '5' because of not found in build settings"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "Couldn't load level at index '1' because of not found in build settings"));
 }
 
 struct MissingLevel {
@@ -225,11 +229,10 @@ TEST_P(MissingLevelTest, IsLoggedAndTheGameGoesOnWithTheRecordUnchanged) {
   EXPECT_EQ(StoredLevelInfo(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, MissingLevelTest,
-    ::testing::Values(
-        MissingLevel{"CataloguedFileMissing", "missing_file", Record(0, 0), "scenes/Level0.json"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, MissingLevelTest,
+                         ::testing::Values(MissingLevel{"CataloguedFileMissing", "missing_file", Record(0, 0),
+                                                        "scenes/Level0.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlowTest, TheStartSceneLoadedAgainAddsNoSecondLevelFlow) {
   UseContent("three_levels");

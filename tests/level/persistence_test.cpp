@@ -28,9 +28,7 @@ constexpr const char* kFreshUserInfo = R"({"UserName":"You"})";
 class PersistenceTest : public lb::testing::FreshEngineTest {
  protected:
   // A new run of the program over the same data folder.
-  static void StartRun() {
-    lb::testing::ResetEngineForTests();
-  }
+  static void StartRun() { lb::testing::ResetEngineForTests(); }
 
   // The records as prefs.json holds them.
   std::string StoredOnDisk(const std::string& key) const {

@@ -31,9 +31,7 @@ class BodyTest : public lb::testing::FreshEngineTest {
     FreshEngineTest::SetUp();
     StartLevel();
   }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
+  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // An empty level with its registries; also starts each case of a table afresh.
   static void StartLevel() {

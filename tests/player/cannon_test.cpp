@@ -81,9 +81,7 @@ class CannonTest : public lb::testing::FreshEngineTest {
     RegisterCannonComponents(registry);
     world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
   }
-  void TearDown() override {
-    FreshEngineTest::TearDown();
-  }
+  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // One object of a scene file, usually a copy of a cannon template with changes.
   static CanonController& LoadCannon(const std::string& object) {
@@ -97,7 +95,8 @@ class CannonTest : public lb::testing::FreshEngineTest {
     return *cannon;
   }
   static CanonController& BlueCannon(const std::string& overrides = "{}") {
-    return LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "name": "Cannon", "overrides": {"": )" + overrides + "}}");
+    return LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "name": "Cannon", "overrides": {"": )" + overrides +
+                      "}}");
   }
 
   static CannonOperator& Operate(CanonController& cannon) {
@@ -216,7 +215,8 @@ class CannonPowerTest : public CannonTest, public ::testing::WithParamInterface<
 
 TEST_P(CannonPowerTest, StickMovesThePowerWithinItsRange) {
   const PowerCase& c = GetParam();
-  CanonController& cannon = BlueCannon(R"({"CanonController": {"rotationSpeed": )" + std::to_string(c.rotationSpeed) + "}}");
+  CanonController& cannon =
+      BlueCannon(R"({"CanonController": {"rotationSpeed": )" + std::to_string(c.rotationSpeed) + "}}");
   Operate(cannon).stick = Vec3{0.0f, c.stick, 0.0f};
 
   Seconds(c.seconds);
@@ -234,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CannonPowerTest,
 
 struct BarrelCase {
   const char* name;
-  float stick;           // held for a second at a fast power rate
-  float raisedDegrees;   // the barrel's elevation over the muzzle's
+  float stick;          // held for a second at a fast power rate
+  float raisedDegrees;  // the barrel's elevation over the muzzle's
 };
 
 class CannonBarrelTest : public CannonTest, public ::testing::WithParamInterface<BarrelCase> {};
@@ -275,10 +275,10 @@ class CannonAimTest : public CannonTest, public ::testing::WithParamInterface<Ai
 
 TEST_P(CannonAimTest, TurnsAtItsRateAndStaysWithinTheArc) {
   const AimCase& c = GetParam();
-  CanonController& cannon = LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "rotation": [0, )" +
-                                       std::to_string(c.initialHeading) +
-                                       R"(, 0], "overrides": {"": {"CanonController": {"rotationSpeed": 90, "rotationLimit": )" +
-                                       std::to_string(c.rotationLimit) + "}}}}");
+  CanonController& cannon =
+      LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "rotation": [0, )" + std::to_string(c.initialHeading) +
+                 R"(, 0], "overrides": {"": {"CanonController": {"rotationSpeed": 90, "rotationLimit": )" +
+                 std::to_string(c.rotationLimit) + "}}}}");
   CannonOperator& driver = Operate(cannon);
   (c.bot ? driver.aim : driver.stick) = c.input;
 
@@ -396,8 +396,9 @@ class CannonBallTest : public CannonTest, public ::testing::WithParamInterface<B
 TEST_P(CannonBallTest, ShotTakesOneBallToTheMuzzleAtTwiceTheCannonsScale) {
   const BallCase& c = GetParam();
   const std::string scale = std::to_string(c.cannonScale);
-  CanonController& cannon = LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "position": [3, 0, -2], "rotation": [0, 30, 0], "scale": [)" +
-                                       scale + "," + scale + "," + scale + "]}");
+  CanonController& cannon =
+      LoadCannon(R"({"template": "Prefabs/Cannons/Blue", "position": [3, 0, -2], "rotation": [0, 30, 0], "scale": [)" +
+                 scale + "," + scale + "," + scale + "]}");
   StepFrames(1);
   GameObject* next = cannon.CanonBallPool()->ObjectPool().front();
 
@@ -544,7 +545,8 @@ TEST_P(TrajectoryCaseTest, PointsFollowTheFlightAtEqualSteps) {
   const Vec3 v = c.force * world().time().fixedDeltaTime();
   const float step = -2.0f * (2.0f * v.y / c.gravity.y) / static_cast<float>(c.segments);
   for (std::size_t i = 1; i < points.size(); ++i)
-    ExpectNear(points[i], Ballistic(start, v, c.gravity, step * static_cast<float>(i)), 1e-3f, "point " + std::to_string(i));
+    ExpectNear(points[i], Ballistic(start, v, c.gravity, step * static_cast<float>(i)), 1e-3f,
+               "point " + std::to_string(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -650,7 +652,8 @@ TEST_P(CannonFlightTest, PreviewMatchesTheFlightOfTheFiredBall) {
     const float at = tau * static_cast<float>(i) / dt;
     const auto k = static_cast<std::size_t>(at);
     ASSERT_LT(k + 1, recorder.positions.size());
-    const Vec3 flown = Vec3::LerpUnclamped(recorder.positions[k], recorder.positions[k + 1], at - static_cast<float>(k));
+    const Vec3 flown =
+        Vec3::LerpUnclamped(recorder.positions[k], recorder.positions[k + 1], at - static_cast<float>(k));
     // Stepped integration trails the exact parabola by half a step of gravity per second flown.
     const float tolerance = 0.5f * std::fabs(c.gravity.y) * dt * tau * static_cast<float>(i) + 0.02f;
     ExpectNear(flown, predicted[i], tolerance, "point " + std::to_string(i));

@@ -158,8 +158,8 @@ TEST_F(DestructibleTest, PiecesCarryABodySwitchedOffUntilTheyBreakOff) {
   }
   wall.DestructRadius(kBlast, kRadius);
   StepFrames(1);
-  EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const lb::Transform* piece) { return BrokenOff(*piece); }),
-            3);
+  EXPECT_EQ(
+      std::count_if(children.begin(), children.end(), [](const lb::Transform* piece) { return BrokenOff(*piece); }), 3);
   for (std::size_t i = 0; i < children.size(); ++i)
     EXPECT_EQ(children[i]->gameObject().components().size(), components[i]) << "piece " << i;
 }

@@ -26,9 +26,7 @@ class DestructionTest : public RaceTest {
     RegisterRaceComponents(registry);
     RegisterDestructionComponents(registry);
   }
-  void TearDown() override {
-    RaceTest::TearDown();
-  }
+  void TearDown() override { RaceTest::TearDown(); }
 
   // A fresh world for the next case of a table.
   void Restart() {

@@ -86,7 +86,8 @@ class PassTest : public RaceTest {
     KelMessageBus::OnEvent<EventManager::OnPassDestroyed>()
         .Subscribe([this](const EventManager::OnPassDestroyed& e) { opened_.push_back(e.pass); })
         .AddTo(subscriptions_);
-    KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>().Subscribe([this](const auto&) { ++playerEnds_; })
+    KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>()
+        .Subscribe([this](const auto&) { ++playerEnds_; })
         .AddTo(subscriptions_);
   }
   void TearDown() override {
@@ -106,7 +107,9 @@ class PassTest : public RaceTest {
     if (color) object.AddComponent<ColorType>().type = *color;
     return object;
   }
-  static TestWall& Wall(const std::string& name, Vec3 position) { return Object(name, position).AddComponent<TestWall>(); }
+  static TestWall& Wall(const std::string& name, Vec3 position) {
+    return Object(name, position).AddComponent<TestWall>();
+  }
   // A 2 x 2 x 2 bridge at the origin; set up before it wakes, as level data would be.
   static Bridge& MakeBridge(BoundsType bounds = BoundsType::Mesh) {
     GameObject& object = Object("Bridge");

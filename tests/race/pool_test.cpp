@@ -120,8 +120,9 @@ TEST_F(PoolTest, CopyDestroyedWhileIdleIsNeverHandedOut) {
 TEST_F(PoolTest, TakingAndGivingBackExistingCopiesAllocatesNothing) {
   Pool pool(cannonball_, 2);
   int disabled = 0;
-  auto watch = pool.ObjectPool().front()->GetComponent<ObservableDisableTrigger>()->WhenDisabledAsObservable().Subscribe(
-      [&](lb::Unit) { ++disabled; });
+  auto watch =
+      pool.ObjectPool().front()->GetComponent<ObservableDisableTrigger>()->WhenDisabledAsObservable().Subscribe(
+          [&](lb::Unit) { ++disabled; });
   GameObject* a = nullptr;
   GameObject* b = nullptr;
   EXPECT_NO_ALLOCATIONS(a = pool.GetFromPool(); b = pool.GetFromPool(); pool.AddToPool(a); pool.AddToPool(b));

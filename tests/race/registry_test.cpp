@@ -43,17 +43,21 @@ struct MatchCase {
 TEST_F(RegistryTest, ColourMatchTable) {
   constexpr auto kNoColour = std::nullopt;
   const MatchCase cases[] = {
-      {kNoColour, ColorObj::Blue, true, false},       {ColorObj::Blue, kNoColour, true, false},
-      {kNoColour, kNoColour, true, false},            {ColorObj::Blue, ColorObj::None, false, false},
-      {ColorObj::None, ColorObj::None, true, true},   {ColorObj::Pink, ColorObj::Pink, true, true},
-      {ColorObj::Blue, ColorObj::Green, false, false}, {kNoColour, ColorObj::None, true, false},
+      {kNoColour, ColorObj::Blue, true, false},
+      {ColorObj::Blue, kNoColour, true, false},
+      {kNoColour, kNoColour, true, false},
+      {ColorObj::Blue, ColorObj::None, false, false},
+      {ColorObj::None, ColorObj::None, true, true},
+      {ColorObj::Pink, ColorObj::Pink, true, true},
+      {ColorObj::Blue, ColorObj::Green, false, false},
+      {kNoColour, ColorObj::None, true, false},
   };
   world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
   for (const MatchCase& c : cases) {
     GameObject& a = Thing(c.a);
     GameObject& b = Thing(c.b);
-    const std::string label = std::string(c.a ? ToString(*c.a) : "no colour") + " vs " +
-                              std::string(c.b ? ToString(*c.b) : "no colour");
+    const std::string label =
+        std::string(c.a ? ToString(*c.a) : "no colour") + " vs " + std::string(c.b ? ToString(*c.b) : "no colour");
     EXPECT_EQ(Colors().IsMatch(a, b), c.match) << label;
     EXPECT_EQ(Colors().IsMatchAbsolute(a, b), c.absolute) << label;
   }
@@ -131,7 +135,6 @@ TEST_F(RegistryTest, LockFollowsTheLiveStateComponent) {
   StepFrames(1);
   EXPECT_FALSE(States().IsLocked(bridge));
 }
-
 
 // The ground probes ask about the same bare surfaces every frame, so what they learn is kept;
 // it must not outlive a change to the object's components.

@@ -125,8 +125,8 @@ TEST_F(SpawnerTest, DebugViewDrawsTheGridPointsAndItsBoxInRed) {
     spheres.push_back(solid.center);
   }
   // Corner at (1, 1, 1) - (1.5, 0, 1): the half extents count points, not spacing.
-  EXPECT_EQ(spheres, (std::vector<Vec3>{{-0.5f, 1, 0}, {-0.5f, 1, 2}, {1.5f, 1, 0}, {1.5f, 1, 2}, {3.5f, 1, 0},
-                                        {3.5f, 1, 2}}));
+  EXPECT_EQ(spheres,
+            (std::vector<Vec3>{{-0.5f, 1, 0}, {-0.5f, 1, 2}, {1.5f, 1, 0}, {1.5f, 1, 2}, {3.5f, 1, 0}, {3.5f, 1, 2}}));
   EXPECT_EQ(spawner.CanonBallSpawnPositions()[0][0], (Vec3{-0.5f, 1, 0}));
   const std::vector<lb::DebugLine> box = drawn.LinesOf(lb::Rgba::red);
   EXPECT_EQ(box.size(), 12u);
@@ -183,8 +183,8 @@ TEST_F(SpawnerTest, ColoursComeFromTheSeededGeneratorInPoolOrder) {
 
 struct ColoursCase {
   const char* name;
-  const char* colors;                // the field as written in a scene
-  std::vector<ColorObj> pools;       // the pools made, in template load order
+  const char* colors;           // the field as written in a scene
+  std::vector<ColorObj> pools;  // the pools made, in template load order
 };
 
 // A yard of one racer's colour: only the listed colours are laid, at first and after pick-ups,

@@ -45,10 +45,11 @@ class StageTest : public RaceTest {
     playerEnds_ = 0;
     botEnds_.clear();
     world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
-    KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>().Subscribe([this](const auto&) { ++playerEnds_; })
+    KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>()
+        .Subscribe([this](const auto&) { ++playerEnds_; })
         .AddTo(subscriptions_);
-    KelMessageBus::OnEvent<EventManager::OnBotReachedEnd>().Subscribe(
-        [this](const EventManager::OnBotReachedEnd& e) { botEnds_.push_back(e.bot); })
+    KelMessageBus::OnEvent<EventManager::OnBotReachedEnd>()
+        .Subscribe([this](const EventManager::OnBotReachedEnd& e) { botEnds_.push_back(e.bot); })
         .AddTo(subscriptions_);
   }
   void TearDown() override {

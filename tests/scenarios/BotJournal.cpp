@@ -49,9 +49,8 @@ void BotJournal::Watch(const char* name, Describe describe) {
   KelMessageBus::OnEvent<Event>()
       .Subscribe([this, name, describe](const Event& e) { Open(name + describe(e)); })
       .AddTo(subscriptions_);
-  closers_.push_back([this] {
-    KelMessageBus::OnEvent<Event>().Subscribe([this](const Event&) { Close(); }).AddTo(subscriptions_);
-  });
+  closers_.push_back(
+      [this] { KelMessageBus::OnEvent<Event>().Subscribe([this](const Event&) { Close(); }).AddTo(subscriptions_); });
 }
 
 BotJournal::BotJournal() {
@@ -231,20 +230,11 @@ std::vector<std::string> BotJournal::Story() const {
   for (const Entry& e : entries_) {
     const std::string at = std::to_string(e.frame) + ": " + std::string(static_cast<std::size_t>(2 * e.depth), ' ');
     switch (e.kind) {
-      case Kind::Event:
-        story.push_back(at + e.subject);
-        break;
-      case Kind::Stage:
-        story.push_back(at + e.bot + " on stage " + std::to_string(e.value));
-        break;
-      case Kind::Crossed:
-        story.push_back(at + e.bot + " crossed " + e.subject);
-        break;
-      case Kind::Teleport:
-        story.push_back(at + e.bot + " teleported to " + e.subject);
-        break;
-      default:
-        break;
+      case Kind::Event: story.push_back(at + e.subject); break;
+      case Kind::Stage: story.push_back(at + e.bot + " on stage " + std::to_string(e.value)); break;
+      case Kind::Crossed: story.push_back(at + e.bot + " crossed " + e.subject); break;
+      case Kind::Teleport: story.push_back(at + e.bot + " teleported to " + e.subject); break;
+      default: break;
     }
   }
   return story;

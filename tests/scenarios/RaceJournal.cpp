@@ -223,7 +223,8 @@ void RaceJournal::ObserveHits() {
   }
 }
 
-std::string RaceJournal::NearestOf(const std::vector<lb::Ref<lb::Transform>>& points, lb::Vec3 position, float& distance) {
+std::string RaceJournal::NearestOf(const std::vector<lb::Ref<lb::Transform>>& points, lb::Vec3 position,
+                                   float& distance) {
   std::string nearest;
   distance = std::numeric_limits<float>::infinity();
   for (const lb::Ref<lb::Transform>& point : points) {
@@ -242,23 +243,16 @@ std::vector<std::string> RaceJournal::Milestones() const {
   std::set<std::string> takenOver;
   for (const Entry& e : entries_) {
     switch (e.kind) {
-      case Kind::Event:
-        story.push_back(e.subject);
-        break;
+      case Kind::Event: story.push_back(e.subject); break;
       case Kind::TakeOver:
         if (takenOver.insert(e.subject).second) story.push_back("take over " + e.subject);
         break;
       case Kind::Stage:
         story.push_back("stage " + std::to_string(e.value) + (e.flag ? " walking" : " operating"));
         break;
-      case Kind::Teleport:
-        story.push_back("teleported to " + e.subject);
-        break;
-      case Kind::Finish:
-        story.push_back("finish");
-        break;
-      default:
-        break;
+      case Kind::Teleport: story.push_back("teleported to " + e.subject); break;
+      case Kind::Finish: story.push_back("finish"); break;
+      default: break;
     }
   }
   return story;

@@ -248,9 +248,7 @@ TEST_F(BotWins, EveryBotCollectsThenFiresOnlyStandingAtItsCannonAndAimedAtItsTar
     for (const Entry& e : entries()) {
       if (e.bot != bot) continue;
       switch (e.kind) {
-        case Kind::Collect:
-          collected = true;
-          break;
+        case Kind::Collect: collected = true; break;
         case Kind::State:
           standing = false;  // a new visit to the cannon begins with a walk to it
           break;
@@ -267,8 +265,7 @@ TEST_F(BotWins, EveryBotCollectsThenFiresOnlyStandingAtItsCannonAndAimedAtItsTar
           // The cannons start turned well away from their targets: every visit had to aim.
           EXPECT_GE(race().startingAimError.at(e.subject), 20.0f) << e.subject;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     EXPECT_GE(shots, 2) << bot << ": its bridge needs two hits";
@@ -290,8 +287,9 @@ TEST_F(BotWins, EveryBotOpensItsBridgeMovesOnAtOnceAndCrossesItBeforeTheRaceIsDe
       EXPECT_EQ(stages[i]->value, static_cast<int>(i) + 1) << bot;
       bool ownPass = false;
       for (const Entry& e : entries())
-        ownPass = ownPass || (e.kind == Kind::Event && e.frame == stages[i]->frame &&
-                              e.subject.rfind("OnPassDestroyed Stage" + std::to_string(i) + "/" + ColourOf(bot), 0) == 0);
+        ownPass =
+            ownPass || (e.kind == Kind::Event && e.frame == stages[i]->frame &&
+                        e.subject.rfind("OnPassDestroyed Stage" + std::to_string(i) + "/" + ColourOf(bot), 0) == 0);
       EXPECT_TRUE(ownPass) << bot << " moved to stage " << stages[i]->value << " in frame " << stages[i]->frame;
     }
 
@@ -397,7 +395,6 @@ TEST_F(PlayerFirstRace, TheBotsWereRacingWhenThePlayerArrived) {
     EXPECT_TRUE(!shots.empty() && shots[0]->frame < arrived->frame) << bot << " had not fired yet";
   }
 }
-
 
 // --- what the bots' work allocates ------------------------------------------------------------
 

@@ -53,8 +53,8 @@ class EditedLevel {
   EditedLevel(const std::string& level, const std::string& componentType, const std::string& field, json value) {
     static int made = 0;
     const fs::path source = SourceTree();
-    root_ = fs::temp_directory_path() / ("lanebreaker-level-data-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(made++));
+    root_ = fs::temp_directory_path() /
+            ("lanebreaker-level-data-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
     // Copies, not links: the reader refuses links that lead out of the content root.

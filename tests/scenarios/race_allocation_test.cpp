@@ -218,7 +218,6 @@ TEST_F(RaceAllocations, ReusingAPooledBombAllocatesNothing) {
   RecordProperty("physics_allocations_per_body_switched_on", static_cast<int>(engineCost));
 }
 
-
 // Whole races on the shipped levels, every frame counted: the start view while it waits for the
 // tap, then the race, the end view and the last bombs timing out. Only the frame the level comes
 // in on is left out (the level load itself).

@@ -8,8 +8,6 @@ AllocationCounter::AllocationCounter() noexcept : start_(detail::AllocationsCoun
 
 AllocationCounter::~AllocationCounter() { detail::CloseCounter(); }
 
-std::size_t AllocationCounter::count() const noexcept {
-  return detail::AllocationsCountedOnThisThread() - start_;
-}
+std::size_t AllocationCounter::count() const noexcept { return detail::AllocationsCountedOnThisThread() - start_; }
 
 }  // namespace lb::testing

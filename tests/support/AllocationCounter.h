@@ -42,5 +42,4 @@ std::size_t AllocationsCountedOnThisThread() noexcept;
 }  // namespace lb::testing
 
 // GoogleTest check that a statement (or a few, separated by ';') allocates nothing.
-#define EXPECT_NO_ALLOCATIONS(...) \
-  EXPECT_EQ(::lb::testing::CountAllocations([&] { __VA_ARGS__; }), std::size_t{0})
+#define EXPECT_NO_ALLOCATIONS(...) EXPECT_EQ(::lb::testing::CountAllocations([&] { __VA_ARGS__; }), std::size_t{0})

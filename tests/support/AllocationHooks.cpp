@@ -27,7 +27,8 @@ struct ThreadTally {
 [[gnu::tls_model("initial-exec")]] constinit thread_local ThreadTally tally{0, 0};
 
 inline void NoteAllocation() noexcept {
-  if (tally.openCounters != 0) [[unlikely]] ++tally.allocations;
+  if (tally.openCounters != 0) [[unlikely]]
+    ++tally.allocations;
 }
 
 }  // namespace
@@ -42,8 +43,8 @@ std::size_t AllocationsCountedOnThisThread() noexcept { return tally.allocations
 
 #ifdef LB_SANITIZER_OWNS_MALLOC
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 namespace {
 

@@ -69,7 +69,7 @@ class RaceSession {
   LevelContent content_;
   std::uint32_t seed_;
   lb::ScriptedInputSource* input_ = nullptr;  // owned by the world's input system
-  std::unique_ptr<Autopilot> autopilot_;  // also tells when the level is decided
+  std::unique_ptr<Autopilot> autopilot_;      // also tells when the level is decided
 };
 
 }  // namespace scenario

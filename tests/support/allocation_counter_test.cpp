@@ -46,18 +46,24 @@ void Free(void* block) { std::free(block); }
 const CountCase kCountCases[] = {
     {"malloc", [] { return CountThenRelease([] { return std::malloc(32); }, Free); }, 1},
     {"calloc", [] { return CountThenRelease([] { return std::calloc(4, 8); }, Free); }, 1},
-    {"realloc_growing", [] {
+    {"realloc_growing",
+     [] {
        void* small = Keep(std::malloc(16));
        return CountThenRelease([&] { return std::realloc(small, 64 * 1024); }, Free);
-     }, 1},
+     },
+     1},
     {"realloc_of_null", [] { return CountThenRelease([] { return std::realloc(nullptr, 32); }, Free); }, 1},
     {"aligned_alloc", [] { return CountThenRelease([] { return std::aligned_alloc(64, 128); }, Free); }, 1},
-    {"posix_memalign", [] {
-       return CountThenRelease([] {
-         void* block = nullptr;
-         return posix_memalign(&block, 64, 128) == 0 ? block : nullptr;
-       }, Free);
-     }, 1},
+    {"posix_memalign",
+     [] {
+       return CountThenRelease(
+           [] {
+             void* block = nullptr;
+             return posix_memalign(&block, 64, 128) == 0 ? block : nullptr;
+           },
+           Free);
+     },
+     1},
     {"memalign", [] { return CountThenRelease([] { return memalign(64, 128); }, Free); }, 1},
     {"valloc", [] { return CountThenRelease([] { return valloc(128); }, Free); }, 1},
     {"pvalloc", [] { return CountThenRelease([] { return pvalloc(128); }, Free); }, 1},
@@ -66,35 +72,40 @@ const CountCase kCountCases[] = {
     {"strdup_inside_the_c_library", [] { return CountThenRelease([] { return strdup("lane"); }, Free); }, 1},
     {"new", [] { return CountThenRelease([] { return new int(7); }, [](int* v) { delete v; }); }, 1},
     {"new_array", [] { return CountThenRelease([] { return new int[16]; }, [](int* v) { delete[] v; }); }, 1},
-    {"new_nothrow",
-     [] { return CountThenRelease([] { return new (std::nothrow) int(7); }, [](int* v) { delete v; }); }, 1},
-    {"new_aligned",
-     [] { return CountThenRelease([] { return new CacheLine; }, [](CacheLine* l) { delete l; }); }, 1},
+    {"new_nothrow", [] { return CountThenRelease([] { return new (std::nothrow) int(7); }, [](int* v) { delete v; }); },
+     1},
+    {"new_aligned", [] { return CountThenRelease([] { return new CacheLine; }, [](CacheLine* l) { delete l; }); }, 1},
     {"new_aligned_array",
      [] { return CountThenRelease([] { return new CacheLine[4]; }, [](CacheLine* l) { delete[] l; }); }, 1},
-    {"new_aligned_nothrow", [] {
-       return CountThenRelease([] { return new (std::nothrow) CacheLine; }, [](CacheLine* l) { delete l; });
-     }, 1},
-    {"vector_push_back_beyond_capacity", [] {
+    {"new_aligned_nothrow",
+     [] { return CountThenRelease([] { return new (std::nothrow) CacheLine; }, [](CacheLine* l) { delete l; }); }, 1},
+    {"vector_push_back_beyond_capacity",
+     [] {
        std::vector<int> values(4);
        values.shrink_to_fit();
-       return CountAllocations([&] { values.push_back(5); Keep(values.data()); });
-     }, 1},
-    {"free_is_not_an_allocation", [] {
+       return CountAllocations([&] {
+         values.push_back(5);
+         Keep(values.data());
+       });
+     },
+     1},
+    {"free_is_not_an_allocation",
+     [] {
        void* block = Keep(std::malloc(32));
        return CountAllocations([&] { std::free(block); });
-     }, 0},
-    {"delete_is_not_an_allocation", [] {
+     },
+     0},
+    {"delete_is_not_an_allocation",
+     [] {
        int* value = Keep(new int(7));
        return CountAllocations([&] { delete value; });
-     }, 0},
+     },
+     0},
 };
 
 class AllocationCounterCounts : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(AllocationCounterCounts, EachCallOnce) {
-  EXPECT_EQ(GetParam().countAllocations(), GetParam().expected);
-}
+TEST_P(AllocationCounterCounts, EachCallOnce) { EXPECT_EQ(GetParam().countAllocations(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(AllocationCounter, AllocationCounterCounts, ::testing::ValuesIn(kCountCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -17,8 +17,8 @@
 
 namespace {
 
-using lb::testing::ToolkitTest;
 using lb::testing::ExpectNear;
+using lb::testing::ToolkitTest;
 
 using lb::KeyCode;
 using lb::Vec3;
@@ -86,11 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
     Toolkit, SteerModes,
     ::testing::Values(
         SteerCase{"HorizontalRunsOnWithoutInput", LumSteerMode::Horizontal, {}, false, kSpeed, 0},
-        SteerCase{"HorizontalTurnsAtFullSpeedWhileRunning", LumSteerMode::Horizontal, {KeyCode::RightArrow}, false,
-                  kSpeed, kTurn},
+        SteerCase{"HorizontalTurnsAtFullSpeedWhileRunning",
+                  LumSteerMode::Horizontal,
+                  {KeyCode::RightArrow},
+                  false,
+                  kSpeed,
+                  kTurn},
         SteerCase{"HorizontalIgnoresTheVerticalAxis", LumSteerMode::Horizontal, {KeyCode::DownArrow}, false, kSpeed, 0},
-        SteerCase{"AllDirectionsVerticalAxisDrivesForward", LumSteerMode::AllDirections,
-                  {KeyCode::UpArrow, KeyCode::RightArrow}, false, kDiagonal * kSpeed, kDiagonal * kTurn},
+        SteerCase{"AllDirectionsVerticalAxisDrivesForward",
+                  LumSteerMode::AllDirections,
+                  {KeyCode::UpArrow, KeyCode::RightArrow},
+                  false,
+                  kDiagonal* kSpeed,
+                  kDiagonal* kTurn},
         SteerCase{"AllDirectionsBackwards", LumSteerMode::AllDirections, {KeyCode::DownArrow}, false, -kSpeed, 0},
         SteerCase{"VerticalDoesNothing", LumSteerMode::Vertical, {KeyCode::UpArrow, KeyCode::LeftArrow}, false, 0, 0},
         SteerCase{"DeadCharacterStays", LumSteerMode::Horizontal, {KeyCode::RightArrow}, true, 0, 0}),

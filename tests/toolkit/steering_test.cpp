@@ -16,8 +16,8 @@
 
 namespace {
 
-using lb::testing::ToolkitTest;
 using lb::testing::ExpectNear;
+using lb::testing::ToolkitTest;
 
 using lb::Vec3;
 
@@ -44,8 +44,8 @@ TEST_P(Steering, MovesAndTurnsAsItsModeSays) {
   auto& steer = world().CreateGameObject("steered").AddComponent<LumSteerController>();
   steer.SetSteerMode(c.mode);
   steer.SetIsRotatable(c.rotatable);
-  steer.SetCurrentSpeed(6);   // 0.1 per frame
-  steer.SetRotateSpeed(90);   // 1.5 degrees per frame at a full axis
+  steer.SetCurrentSpeed(6);  // 0.1 per frame
+  steer.SetRotateSpeed(90);  // 1.5 degrees per frame at a full axis
   if (c.touchMovesLeft) {
     input->TouchDown(0, {300, 300});
     StepFrames(1);
@@ -69,12 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
         SteerCase{"AllDirectionsFacesAndMovesRight", LumSteerMode::AllDirections, true, 1, 0, false, {kStep, 0, 0}, 90},
         SteerCase{"AllDirectionsWithoutInputKeepsItsFacing", LumSteerMode::AllDirections, true, 0, 0, false, {}, 0},
         SteerCase{"AllDirectionsFixedFacing", LumSteerMode::AllDirections, false, 0, -1, false, {0, 0, -kStep}, 0},
-        SteerCase{"HorizontalTurnsThenRunsAlongTheNewFacing", LumSteerMode::Horizontal, true, 1, 0, false,
-                  {kTurnedX, 0, kTurnedZ}, 1.5f},
+        SteerCase{"HorizontalTurnsThenRunsAlongTheNewFacing",
+                  LumSteerMode::Horizontal,
+                  true,
+                  1,
+                  0,
+                  false,
+                  {kTurnedX, 0, kTurnedZ},
+                  1.5f},
         SteerCase{"HorizontalWithoutTurningSlides", LumSteerMode::Horizontal, false, 1, 0, false, {kStep, 0, kStep}, 0},
         // 30 px x 1/60 s x 3 = 1.5, clamped to a full left axis.
-        SteerCase{"HorizontalPrefersAMovingTouch", LumSteerMode::Horizontal, true, 1, 0, true,
-                  {-kTurnedX, 0, kTurnedZ}, -1.5f},
+        SteerCase{"HorizontalPrefersAMovingTouch",
+                  LumSteerMode::Horizontal,
+                  true,
+                  1,
+                  0,
+                  true,
+                  {-kTurnedX, 0, kTurnedZ},
+                  -1.5f},
         SteerCase{"VerticalDoesNothing", LumSteerMode::Vertical, true, 1, 1, false, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,15 +125,15 @@ TEST_P(DragClamp, ClampsLikeTheDragRotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkit, DragClamp,
-                         ::testing::Values(ClampCase{250, -30, 30, 330},   // above 180: the lower bound, + 360
-                                           ClampCase{40, -30, 30, 30},     // above the upper bound
-                                           ClampCase{10, -30, 30, 10},     // inside
-                                           ClampCase{340, -30, 30, 340},   // inside, below zero
-                                           ClampCase{-10, -30, 30, 350},   // negative: + 360 first
-                                           ClampCase{-60, -30, 30, 330},   // negative past the lower bound
-                                           ClampCase{20, 30, 150, 30},     // below a positive lower bound
-                                           ClampCase{200, 30, 150, 390},   // the upper bound is not applied
-                                           ClampCase{180, 0, 90, 90}));    // 180 itself is still clamped
+                         ::testing::Values(ClampCase{250, -30, 30, 330},  // above 180: the lower bound, + 360
+                                           ClampCase{40, -30, 30, 30},    // above the upper bound
+                                           ClampCase{10, -30, 30, 10},    // inside
+                                           ClampCase{340, -30, 30, 340},  // inside, below zero
+                                           ClampCase{-10, -30, 30, 350},  // negative: + 360 first
+                                           ClampCase{-60, -30, 30, 330},  // negative past the lower bound
+                                           ClampCase{20, 30, 150, 30},    // below a positive lower bound
+                                           ClampCase{200, 30, 150, 390},  // the upper bound is not applied
+                                           ClampCase{180, 0, 90, 90}));   // 180 itself is still clamped
 
 TEST_F(ToolkitTest, DragTurnsTheObjectWithinItsLimits) {
   auto& drag = world().CreateGameObject("turntable").AddComponent<LumClampedObjectRotationWithTouchAndMouse>();

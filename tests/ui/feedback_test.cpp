@@ -45,14 +45,14 @@ TEST(RaceFeedbackTextTest, BannerNamesThePlayerOrTheBotThatArrivedFirst) {
 }
 
 TEST(RaceFeedbackTextTest, PlacesReadAsOrdinals) {
-  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},  {11, "11th"},
+  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
                                                {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"}, {0, "-"}};
   for (const auto& [place, text] : cases) EXPECT_EQ(PlaceText(place), text) << place;
 }
 
 TEST(RaceFeedbackTextTest, RaceTimeShowsMinutesSecondsAndTenthsNeverRoundedUp) {
-  const std::pair<double, const char*> cases[] = {{0.0, "0:00.0"},   {5.06, "0:05.0"},   {59.99, "0:59.9"},
-                                                  {60.0, "1:00.0"},  {68.53, "1:08.5"},  {754.2, "12:34.2"},
+  const std::pair<double, const char*> cases[] = {{0.0, "0:00.0"},  {5.06, "0:05.0"},  {59.99, "0:59.9"},
+                                                  {60.0, "1:00.0"}, {68.53, "1:08.5"}, {754.2, "12:34.2"},
                                                   {-3.0, "0:00.0"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(RaceTimeText(seconds), text) << seconds;
   EXPECT_EQ(SuccessDetailText(1, 68.53), "1st place   1:08.5");

@@ -33,9 +33,7 @@ void ViewsTest::SetUp() {
   input_ = &lb::Input::InstallSource<lb::ScriptedInputSource>();
 }
 
-void ViewsTest::TearDown() {
-  FreshEngineTest::TearDown();
-}
+void ViewsTest::TearDown() { FreshEngineTest::TearDown(); }
 
 lb::GameObject& ViewsTest::Load(std::string_view sceneText) {
   auto roots = lb::testing::LoadSceneText(sceneText);

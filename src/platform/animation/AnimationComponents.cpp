@@ -7,8 +7,8 @@
 namespace lb {
 
 void RegisterAnimationComponents(ComponentRegistry& registry) {
-  registry.RegisterEnum<AnimatorUpdateMode>(
-      "AnimatorUpdateMode", {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+  registry.RegisterEnum<AnimatorUpdateMode>("AnimatorUpdateMode", {{"Normal", AnimatorUpdateMode::Normal},
+                                                                   {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
   registry.Register<AnimatorController>("AnimatorController")
       .Field("parameters", &AnimatorController::parametersSource_)
       .Field("layers", &AnimatorController::layersSource_);

@@ -120,9 +120,8 @@ int Animator::FindValue(int id, AnimatorControllerParameterType type, bool trigg
     return -1;
   }
   const auto actual = controller->parameters[static_cast<std::size_t>(index)].type;
-  const bool fits =
-      actual == type || (triggerReadsAsBool && type == AnimatorControllerParameterType::Bool &&
-                         actual == AnimatorControllerParameterType::Trigger);
+  const bool fits = actual == type || (triggerReadsAsBool && type == AnimatorControllerParameterType::Bool &&
+                                       actual == AnimatorControllerParameterType::Trigger);
   if (!fits) {
     WarnOnce(id, "has another type");
     return -1;

@@ -113,7 +113,7 @@ class Animator final : public Component {
   std::vector<Value> values_;
   std::vector<LayerState> layers_;
   std::vector<std::vector<Behaviours>> behaviours_;  // per layer, per state
-  unsigned binding_ = 0;     // moves on at each rebind
+  unsigned binding_ = 0;                             // moves on at each rebind
   bool resetOnEnable_ = false;
   AnimatorSystem* system_ = nullptr;  // where it is registered while enabled; outlives it
   mutable std::vector<int> warned_;

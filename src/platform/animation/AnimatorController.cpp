@@ -111,8 +111,7 @@ AnimatorControllerParameter ParseParameter(const json& value, std::string_view w
       if (!fallback->is_boolean()) Fail("{}: default of bool '{}' must be true or false", where, parameter.name);
       parameter.defaultBool = fallback->get<bool>();
       break;
-    case AnimatorControllerParameterType::Trigger:
-      Fail("{}: trigger '{}' takes no default", where, parameter.name);
+    case AnimatorControllerParameterType::Trigger: Fail("{}: trigger '{}' takes no default", where, parameter.name);
   }
   return parameter;
 }

@@ -51,10 +51,10 @@ struct AnimatorCondition {
 };
 
 struct AnimatorStateTransition {
-  int destinationState = 0;  // index into the layer's states
+  int destinationState = 0;                   // index into the layer's states
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool hasExitTime = false;
-  float exitTime = 1.0f;  // normalized time of the source state from which the transition may fire
+  float exitTime = 1.0f;            // normalized time of the source state from which the transition may fire
   bool canTransitionToSelf = true;  // any-state transitions only
 };
 
@@ -67,7 +67,7 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1.0f;
   std::vector<AnimatorStateTransition> transitions;  // tried in order
-  std::vector<std::string> behaviours;  // state behaviour type names
+  std::vector<std::string> behaviours;               // state behaviour type names
 };
 
 struct AnimatorControllerLayer {

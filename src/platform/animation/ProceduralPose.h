@@ -21,10 +21,10 @@ class ProceduralPose final : public Component {
  public:
   std::string_view typeName() const override { return "ProceduralPose"; }
 
-  Ref<Animator> animator;  // none: the nearest animator on the object or above it
-  std::string state;       // the state the pose plays in; empty: every state
-  std::string parameter;   // float parameter that weights the pose; empty: full weight
-  float parameterScale = 1.0f;  // weight per unit of the parameter, clamped to [0, 1]
+  Ref<Animator> animator;         // none: the nearest animator on the object or above it
+  std::string state;              // the state the pose plays in; empty: every state
+  std::string parameter;          // float parameter that weights the pose; empty: full weight
+  float parameterScale = 1.0f;    // weight per unit of the parameter, clamped to [0, 1]
   Vec3 swingAxis = Vec3::right;   // local axis of the swing
   float swingDegrees = 0.0f;      // amplitude at full weight
   float cyclesPerSecond = 1.0f;   // swings per second of animator time
@@ -48,12 +48,12 @@ class ProceduralPose final : public Component {
   int stateHash_ = 0;
   int parameterHash_ = 0;
   float weight_ = 0.0f;
-  float phase_ = 0.0f;     // degrees, kept within one turn
-  bool applied_ = false;   // the object is off its rest pose
-  Quat held_ = Quat::identity;   // Quat::Euler(heldDegrees_ * heldWeight_)
+  float phase_ = 0.0f;          // degrees, kept within one turn
+  bool applied_ = false;        // the object is off its rest pose
+  Quat held_ = Quat::identity;  // Quat::Euler(heldDegrees_ * heldWeight_)
   Vec3 heldDegrees_ = Vec3::zero;
-  float heldWeight_ = -1.0f;     // below any weight: held_ is made on the first pose
-  bool holds_ = false;           // held_ turns at all
+  float heldWeight_ = -1.0f;  // below any weight: held_ is made on the first pose
+  bool holds_ = false;        // held_ turns at all
 };
 
 }  // namespace lb

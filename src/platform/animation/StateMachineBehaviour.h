@@ -16,8 +16,8 @@ class Animator;
 
 // What an animator reports about the state a layer is in.
 struct AnimatorStateInfo {
-  int shortNameHash = 0;  // hash of the state's name
-  int fullPathHash = 0;   // hash of "Layer.State"
+  int shortNameHash = 0;        // hash of the state's name
+  int fullPathHash = 0;         // hash of "Layer.State"
   float normalizedTime = 0.0f;  // time in the state / length; goes past 1 (loops count up)
   float length = 0.0f;          // seconds
   float speed = 1.0f;

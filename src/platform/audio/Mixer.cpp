@@ -44,8 +44,8 @@ void Mixer::Mix(std::span<float> out) {
     if (voice.clip < 0) continue;
     const std::vector<float>& samples = bank_.clip(voice.clip).samples;
     const auto length = static_cast<std::int64_t>(samples.size());
-    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - voice.position,
-                                                                        static_cast<std::int64_t>(out.size())));
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(length - voice.position, static_cast<std::int64_t>(out.size())));
     for (std::size_t i = 0; i < count; ++i)
       out[i] += voice.gain * samples[static_cast<std::size_t>(voice.position) + i];
     voice.position += static_cast<std::int64_t>(count);

@@ -15,7 +15,7 @@ namespace lb {
 // Mix allocates nothing.
 class Mixer {
  public:
-  static constexpr int kVoices = 16;       // sounds at once; a new one beyond takes the oldest's place
+  static constexpr int kVoices = 16;         // sounds at once; a new one beyond takes the oldest's place
   static constexpr int kPendingStarts = 64;  // requests between two mixes; more are dropped
 
   // `bank` must stay alive and unchanged for the mixer's lifetime.

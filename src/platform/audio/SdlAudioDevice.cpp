@@ -55,8 +55,7 @@ void SdlAudioDevice::Stop() {
 
 std::string SdlAudioDevice::description() const {
   const char* driver = SDL_GetCurrentAudioDriver();
-  return std::string(driver ? driver : "unknown driver") + ", " + std::to_string(SoundBank::kSampleRate) +
-         " Hz mono";
+  return std::string(driver ? driver : "unknown driver") + ", " + std::to_string(SoundBank::kSampleRate) + " Hz mono";
 }
 
 void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {

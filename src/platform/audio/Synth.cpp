@@ -26,14 +26,10 @@ class NoiseSource {
 float WaveAt(Wave wave, double phase, NoiseSource& noise) {
   const double turn = phase - std::floor(phase);
   switch (wave) {
-    case Wave::Sine:
-      return static_cast<float>(std::sin(2.0 * std::numbers::pi * turn));
-    case Wave::Square:
-      return turn < 0.5 ? 0.6f : -0.6f;  // squares sound louder than sines of the same height
-    case Wave::Triangle:
-      return static_cast<float>(turn < 0.5 ? 4.0 * turn - 1.0 : 3.0 - 4.0 * turn);
-    case Wave::Noise:
-      return noise.Next();
+    case Wave::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * turn));
+    case Wave::Square: return turn < 0.5 ? 0.6f : -0.6f;  // squares sound louder than sines of the same height
+    case Wave::Triangle: return static_cast<float>(turn < 0.5 ? 4.0 * turn - 1.0 : 3.0 - 4.0 * turn);
+    case Wave::Noise: return noise.Next();
   }
   return 0.0f;
 }

@@ -30,8 +30,8 @@ class Camera final : public Component {
   // Width over height the views are framed for: the portrait phone the interface is laid out on.
   static constexpr float kDesignAspect = 720.0f / 1280.0f;
 
-  float fieldOfView = 60.0f;    // vertical, degrees, on a screen of kDesignAspect or wider
-  float nearClipPlane = 0.3f;   // world units
+  float fieldOfView = 60.0f;   // vertical, degrees, on a screen of kDesignAspect or wider
+  float nearClipPlane = 0.3f;  // world units
   float farClipPlane = 1000.0f;
   Rgba backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   // World units the drawn view is moved by (a camera shake); what the game reads of the camera,

@@ -50,7 +50,7 @@ class CameraBrain final : public Component {
   Quat fromRotation_;
   float fromFieldOfView_ = 60.0f;
   float blendElapsed_ = 0.0f;
-  float blendDuration_ = 0.0f;  // 0 while not blending
+  float blendDuration_ = 0.0f;      // 0 while not blending
   CameraSystem* system_ = nullptr;  // where it is registered while enabled; outlives it
 };
 

@@ -27,11 +27,11 @@ class VirtualCamera final : public Component {
   // Raising the priority also makes it the most recent among cameras of equal priority.
   void set_priority(int value);
 
-  Ref<Transform> Follow;  // none: stays where its transform is
-  Ref<Transform> LookAt;  // none: keeps its own rotation
+  Ref<Transform> Follow;                  // none: stays where its transform is
+  Ref<Transform> LookAt;                  // none: keeps its own rotation
   Vec3 followOffset{0.0f, 0.0f, -10.0f};  // world space, from the Follow target
-  float lookAtDamping = 0.0f;  // seconds to turn most of the way to the target; 0 turns at once
-  float fieldOfView = 60.0f;   // vertical, degrees; the brain gives it to the camera
+  float lookAtDamping = 0.0f;             // seconds to turn most of the way to the target; 0 turns at once
+  float fieldOfView = 60.0f;              // vertical, degrees; the brain gives it to the camera
 
   // Ordering among equal priorities; larger is more recent.
   std::uint64_t liveOrder() const { return liveOrder_; }

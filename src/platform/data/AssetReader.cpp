@@ -21,7 +21,8 @@ Result<std::unique_ptr<DataAsset>> CreateDataAsset(const Json& document, const s
     return Problems(fileName + ": \"" + typeName + "\" is a component type, not a data asset");
   auto asset = type->CreateAsset();
   if (!asset)
-    return Problems(fileName + ": \"" + typeName + "\" cannot be created from a file (abstract or without a default constructor)");
+    return Problems(fileName + ": \"" + typeName +
+                    "\" cannot be created from a file (abstract or without a default constructor)");
   return asset;
 }
 

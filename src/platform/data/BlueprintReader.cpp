@@ -214,8 +214,8 @@ class FileReader {
       const Json& in = list[i];
       const Json* typeName = in.is_object() ? Find(in, "type") : nullptr;
       if (!typeName || !typeName->is_string()) {
-        Problem(&path, "components[" + std::to_string(i) + "]: expected an object with a \"type\", got " +
-                           DescribeJson(in));
+        Problem(&path,
+                "components[" + std::to_string(i) + "]: expected an object with a \"type\", got " + DescribeJson(in));
         continue;
       }
       auto type = FindComponentType(typeName->get<std::string>(), path);
@@ -360,7 +360,8 @@ Result<SceneBlueprint> ReadSceneDocument(const Json& document, const std::string
   if (const auto format = document.find("format"); format != document.end() && !IsReadableFormat(*format)) {
     // Nothing else is read: a newer layout would only give misleading problems.
     if (format->is_structured())
-      return Problems(fileName + ": format: expected " + std::to_string(kSceneFormat) + ", got " + DescribeJson(*format));
+      return Problems(fileName + ": format: expected " + std::to_string(kSceneFormat) + ", got " +
+                      DescribeJson(*format));
     return Problems(fileName + ": format " + DescribeJson(*format) + " is not one this build reads (it reads format " +
                     std::to_string(kSceneFormat) + ")");
   }

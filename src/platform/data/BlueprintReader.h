@@ -2,8 +2,8 @@
 
 // Scene files and templates.
 //
-// A scene file is `{"format": 1, "objects": [<object>, ...]}` ("format" left out is 1); a template file is one <object>, whose name
-// defaults to the file's name. An object:
+// A scene file is `{"format": 1, "objects": [<object>, ...]}` ("format" left out is 1); a template file is one
+// <object>, whose name defaults to the file's name. An object:
 //   {"name": "Cannon", "active": true, "layer": "Ground" | 5,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //    "components": [{"type": "CanonController", "enabled": true, "fireDelay": 0.5,

@@ -7,9 +7,7 @@
 
 namespace lb {
 
-std::string BuildList::SceneName(std::string_view path) {
-  return std::filesystem::path(path).stem().string();
-}
+std::string BuildList::SceneName(std::string_view path) { return std::filesystem::path(path).stem().string(); }
 
 namespace {
 Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::string& fileName) {
@@ -39,7 +37,8 @@ Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::s
   };
   for (const auto& [key, value] : doc.items())
     // "navigation" holds the bake settings, read by the navigation module.
-    if (key != "scenes" && key != "layers" && key != "navigation") problems.Add(fileName + ": unknown key \"" + key + "\"");
+    if (key != "scenes" && key != "layers" && key != "navigation")
+      problems.Add(fileName + ": unknown key \"" + key + "\"");
 
   readNames("scenes", list.scenes);
   std::vector<std::string> layers;
@@ -51,7 +50,8 @@ Result<BuildList> ReadBuildListDocument(const Result<Json>& parsed, const std::s
     for (std::size_t i = 0; i < layers.size(); ++i) {
       if (layers[i].empty()) continue;
       const auto first = std::find(layers.begin(), layers.end(), layers[i]) - layers.begin();
-      const bool firstRepeat = std::count(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(i), layers[i]) == 1;
+      const bool firstRepeat =
+          std::count(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(i), layers[i]) == 1;
       if (static_cast<std::size_t>(first) < i && firstRepeat)
         problems.Add(fileName + ": layers: \"" + layers[i] + "\" appears more than once");
     }

@@ -37,7 +37,8 @@ class RegisteredType {
  public:
   enum class Kind { Component, Asset };
 
-  RegisteredType(std::string name, std::type_index type, Kind kind) : name_(std::move(name)), type_(type), kind_(kind) {}
+  RegisteredType(std::string name, std::type_index type, Kind kind)
+      : name_(std::move(name)), type_(type), kind_(kind) {}
 
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
@@ -108,7 +109,8 @@ class ComponentRegistry final : public WorldService {
   void RegisterEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
     static_assert(std::is_enum_v<E>);
     EnumTable table{std::move(name), {}};
-    for (const auto& [valueName, value] : values) table.values.emplace_back(std::string(valueName), static_cast<std::int64_t>(value));
+    for (const auto& [valueName, value] : values)
+      table.values.emplace_back(std::string(valueName), static_cast<std::int64_t>(value));
     enums_[typeid(E)] = std::move(table);
   }
 

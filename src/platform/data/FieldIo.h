@@ -57,7 +57,7 @@ struct FieldRange {
   double max;
 
   bool Contains(double value) const { return value >= min && value <= max; }  // false for NaN
-  std::string ToString() const;  // "[1, 10000]"
+  std::string ToString() const;                                               // "[1, 10000]"
 };
 
 // A reference by path, bound once the whole hierarchy exists so that forward references work.

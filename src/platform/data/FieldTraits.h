@@ -34,7 +34,9 @@ struct FieldTraits {
 };
 
 template <class T>
-concept RemappedField = requires(T& value, const CloneMap& copies) { FieldTraits<T>::Remap(value, copies); };
+concept RemappedField = requires(T& value, const CloneMap& copies) {
+  FieldTraits<T>::Remap(value, copies);
+};
 
 namespace field_detail {
 // Reads into `out` the numbers of an array of out.size() or of an object keyed by `names`
@@ -71,8 +73,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     } else if (in.is_number_integer()) {
       const auto value = in.get<std::int64_t>();
       if (!std::is_unsigned_v<T> || value >= 0) {
-        if (std::is_unsigned_v<T> || (value >= static_cast<std::int64_t>(Limits::min()) &&
-                                      value <= static_cast<std::int64_t>(Limits::max())))
+        if (std::is_unsigned_v<T> ||
+            (value >= static_cast<std::int64_t>(Limits::min()) && value <= static_cast<std::int64_t>(Limits::max())))
           return accept(static_cast<T>(value));
       }
     } else if (in.is_number_float()) {
@@ -287,9 +289,7 @@ struct FieldTraits<std::vector<T>> {
     }
     return array;
   }
-  static void Remap(std::vector<T>& values, const CloneMap& copies)
-    requires RemappedField<T>
-  {
+  static void Remap(std::vector<T>& values, const CloneMap& copies) requires RemappedField<T> {
     for (auto& value : values) FieldTraits<T>::Remap(value, copies);
   }
 };

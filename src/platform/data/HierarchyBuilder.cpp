@@ -94,7 +94,8 @@ class Builder {
 
 class Cloner {
  public:
-  Cloner(Scene& scene, const ComponentRegistry& registry) : world_(World::Current()), scene_(scene), registry_(registry) {}
+  Cloner(Scene& scene, const ComponentRegistry& registry)
+      : world_(World::Current()), scene_(scene), registry_(registry) {}
 
   DormantHierarchy Run(const GameObject& original) {
     built_.roots.push_back(&Copy(original, nullptr));

@@ -15,7 +15,8 @@ Json WriteObject(const GameObject& object, const ComponentRegistry& registry, co
     out["layer"] = name.empty() ? Json(object.layer()) : Json(name);
   }
   const Transform& transform = object.transform();
-  if (!(transform.localPosition() == Vec3::zero)) out["position"] = FieldTraits<Vec3>::Write(transform.localPosition(), writer);
+  if (!(transform.localPosition() == Vec3::zero))
+    out["position"] = FieldTraits<Vec3>::Write(transform.localPosition(), writer);
   if (!(transform.localRotation() == Quat::identity))
     out["rotation"] = FieldTraits<Quat>::Write(transform.localRotation(), writer);
   if (!(transform.localScale() == Vec3::one)) out["scale"] = FieldTraits<Vec3>::Write(transform.localScale(), writer);
@@ -35,7 +36,8 @@ Json WriteObject(const GameObject& object, const ComponentRegistry& registry, co
 
   Json children = Json::array();
   for (const Transform* child : transform.children())
-    if (!child->gameObject().IsDestroyed()) children.push_back(WriteObject(child->gameObject(), registry, layers, writer));
+    if (!child->gameObject().IsDestroyed())
+      children.push_back(WriteObject(child->gameObject(), registry, layers, writer));
   if (!children.empty()) out["children"] = std::move(children);
   return out;
 }

@@ -41,9 +41,7 @@ class StrictJsonBuilder {
   using string_t = typename J::string_t;
   using binary_t = typename J::binary_t;
 
-  StrictJsonBuilder(J& result, int maxDepth) : result_(result), dom_(result), maxDepth_(maxDepth) {
-    open_.reserve(16);
-  }
+  StrictJsonBuilder(J& result, int maxDepth) : result_(result), dom_(result), maxDepth_(maxDepth) { open_.reserve(16); }
 
   bool null() { return Value(dom_.null()); }
   bool boolean(bool value) { return Value(dom_.boolean(value)); }
@@ -172,6 +170,5 @@ Result<J> ParseStrict(std::string_view text, const std::string& fileName, const 
 Result<Json> ParseJson(std::string_view text, const std::string& fileName, const JsonLimits& limits) {
   return ParseStrict<Json>(text, fileName, limits);
 }
-
 
 }  // namespace lb

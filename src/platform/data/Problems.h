@@ -32,7 +32,7 @@ class Problems {
 template <class T>
 class Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: returning a value reads naturally
+  Result(T value) : state_(std::move(value)) {}              // NOLINT: returning a value reads naturally
   Result(Problems problems) : state_(std::move(problems)) {  // NOLINT: likewise for a failure
     assert(!std::get<Problems>(state_).empty());
   }

@@ -19,7 +19,8 @@ void Join(std::vector<T*>& list, T& member) {
 // others, so what was drawn first stays first.
 template <class T, class Base>
 void Leave(std::vector<T*>& list, const Base& member) {
-  const auto it = std::find_if(list.begin(), list.end(), [&](const T* m) { return static_cast<const Base*>(m) == &member; });
+  const auto it =
+      std::find_if(list.begin(), list.end(), [&](const T* m) { return static_cast<const Base*>(m) == &member; });
   if (it != list.end()) list.erase(it);
 }
 

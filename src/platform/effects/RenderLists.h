@@ -29,12 +29,12 @@ struct MeshInstance {
 // stands still.
 struct MeshDrawing {
   MeshInstance instance;  // what is drawn, copied as it is into the frame's instances
-  Vec3 boundsMin;  // world box of the shape
+  Vec3 boundsMin;         // world box of the shape
   Vec3 boundsMax;
   std::uint32_t worldVersion = 0;  // of the transform it came from; 0: nothing worked out yet
   PrimitiveType primitive = PrimitiveType::Box;
   Vec3 size;
-  int batch = -1;  // where the gather batches it; -1: it draws nothing (flattened, clear or no mesh)
+  int batch = -1;         // where the gather batches it; -1: it draws nothing (flattened, clear or no mesh)
   std::size_t place = 0;  // index of its instance in the frame it was last laid out in
   bool transparent = false;
 };

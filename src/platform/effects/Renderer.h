@@ -50,7 +50,7 @@ class Renderer : public Component {
   friend class RenderLists;
   Ref<Material> shared_;
   std::unique_ptr<Material> instance_;
-  RenderLists* lists_ = nullptr;  // where it is listed while enabled; outlives it
+  RenderLists* lists_ = nullptr;       // where it is listed while enabled; outlives it
   std::size_t listedAt_ = kNotListed;  // its place in the lists' meshes, kept by the lists
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 };

@@ -243,8 +243,7 @@ void World::FlushDestroyed() {
     for (GameObject* object : pendingObjects_) {
       if (Transform* parent = object->transform().parent(); parent && !parent->gameObject().IsDestroyed())
         std::erase(parent->children_, &object->transform());
-      if (std::find(touched.begin(), touched.end(), object->scene_) == touched.end())
-        touched.push_back(object->scene_);
+      if (std::find(touched.begin(), touched.end(), object->scene_) == touched.end()) touched.push_back(object->scene_);
     }
     pendingObjects_.clear();
     for (Scene* scene : touched) scene->RemoveDestroyed();

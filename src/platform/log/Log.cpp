@@ -16,7 +16,7 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<spdlog::details::null_m
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    const LogLevel level = msg.level >= spdlog::level::err  ? LogLevel::Error
+    const LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
                            : msg.level == spdlog::level::warn ? LogLevel::Warning
                                                               : LogLevel::Info;
     entries.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
@@ -27,7 +27,8 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<spdlog::details::null_m
 namespace {
 
 struct Logger {
-  std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console =
+      std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("lanebreaker", console);
   Logger() {
     logger->set_pattern("[%l] %v");
@@ -63,9 +64,7 @@ LogCapture::~LogCapture() {
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
 
-std::vector<LogEntry> LogCapture::entries() const {
-  return sink_->entries;
-}
+std::vector<LogEntry> LogCapture::entries() const { return sink_->entries; }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
 
@@ -75,8 +74,6 @@ std::size_t LogCapture::Count(LogLevel level, std::string_view text) const {
   }));
 }
 
-void LogCapture::Clear() {
-  sink_->entries.clear();
-}
+void LogCapture::Clear() { sink_->entries.clear(); }
 
 }  // namespace lb

@@ -33,8 +33,6 @@ struct Bounds {
   float SqrDistance(Vec3 point) const;
 };
 
-constexpr bool operator==(const Bounds& a, const Bounds& b) {
-  return a.center == b.center && a.extents == b.extents;
-}
+constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 
 }  // namespace lb

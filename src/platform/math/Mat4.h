@@ -54,8 +54,7 @@ constexpr Vec3 Mat4::MultiplyPoint(Vec3 point) const {
 }
 
 constexpr Vec3 Mat4::MultiplyVector(Vec3 vector) const {
-  return {m[0] * vector.x + m[4] * vector.y + m[8] * vector.z,
-          m[1] * vector.x + m[5] * vector.y + m[9] * vector.z,
+  return {m[0] * vector.x + m[4] * vector.y + m[8] * vector.z, m[1] * vector.x + m[5] * vector.y + m[9] * vector.z,
           m[2] * vector.x + m[6] * vector.y + m[10] * vector.z};
 }
 

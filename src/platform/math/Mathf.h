@@ -14,12 +14,8 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-constexpr float Clamp(float value, float min, float max) {
-  return value < min ? min : (value > max ? max : value);
-}
-constexpr int Clamp(int value, int min, int max) {
-  return value < min ? min : (value > max ? max : value);
-}
+constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
 constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
 // 1 for zero and positive values, -1 for negative ones.
@@ -29,9 +25,7 @@ constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float value) {
-  return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-}
+constexpr float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
 
 // Steps at most maxDelta towards target without passing it.
 inline float MoveTowards(float current, float target, float maxDelta) {
@@ -69,7 +63,7 @@ inline bool Approximately(float a, float b) {
 // Critically damped spring towards target: approaches it in about smoothTime seconds,
 // with speed capped at maxSpeed (units per second) and no overshoot. currentVelocity carries
 // state between calls. A non-positive deltaTime leaves everything unchanged.
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                 float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 }  // namespace lb::Mathf

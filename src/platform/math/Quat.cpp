@@ -29,8 +29,7 @@ Quat Negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 }  // namespace
 
 Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
-  return AngleAxis(yDegrees, Vec3::up) * AngleAxis(xDegrees, Vec3::right) *
-         AngleAxis(zDegrees, Vec3::forward);
+  return AngleAxis(yDegrees, Vec3::up) * AngleAxis(xDegrees, Vec3::right) * AngleAxis(zDegrees, Vec3::forward);
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
@@ -129,8 +128,7 @@ Vec3 Quat::eulerAngles() const {
     yaw = std::atan2(-m20, m00);
   }
   constexpr double kRad2Deg = 180.0 / 3.14159265358979323846;
-  return {WrapDegrees(static_cast<float>(pitch * kRad2Deg)),
-          WrapDegrees(static_cast<float>(yaw * kRad2Deg)),
+  return {WrapDegrees(static_cast<float>(pitch * kRad2Deg)), WrapDegrees(static_cast<float>(yaw * kRad2Deg)),
           WrapDegrees(static_cast<float>(roll * kRad2Deg))};
 }
 

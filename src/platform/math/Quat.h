@@ -43,9 +43,7 @@ struct Quat {
 
   // Angle in degrees, [0, 180], between two rotations; 0 when they are equal.
   static float Angle(Quat a, Quat b);
-  static constexpr float Dot(Quat a, Quat b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  }
+  static constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static Quat Inverse(Quat q);
   // Unit quaternion, or the identity when q is (nearly) zero.
   static Quat Normalize(Quat q);

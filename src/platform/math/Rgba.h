@@ -23,8 +23,8 @@ struct Rgba {
   // t is clamped to [0, 1].
   static Rgba Lerp(Rgba from, Rgba to, float t);
   static constexpr Rgba LerpUnclamped(Rgba from, Rgba to, float t) {
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
   }
 };
 

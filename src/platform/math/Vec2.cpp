@@ -11,8 +11,6 @@ float Vec2::Angle(Vec2 from, Vec2 to) {
   return std::acos(cosine) * Mathf::Rad2Deg;
 }
 
-float Vec2::SignedAngle(Vec2 from, Vec2 to) {
-  return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
-}
+float Vec2::SignedAngle(Vec2 from, Vec2 to) { return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x); }
 
 }  // namespace lb

@@ -92,8 +92,7 @@ inline float Vec2::Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
 inline Vec2 Vec2::MoveTowards(Vec2 current, Vec2 target, float maxDistanceDelta) {
   const Vec2 toTarget = target - current;
   const float sqrDistance = toTarget.sqrMagnitude();
-  if (sqrDistance == 0.0f ||
-      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+  if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
     return target;
   }
   return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;

@@ -117,8 +117,7 @@ inline float Vec3::Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
 inline Vec3 Vec3::MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
   const Vec3 toTarget = target - current;
   const float sqrDistance = toTarget.sqrMagnitude();
-  if (sqrDistance == 0.0f ||
-      (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+  if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
     return target;
   }
   return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;

@@ -33,8 +33,7 @@ std::unique_ptr<BakedNavMesh> BakedNavMesh::FromTileData(NavMeshTileData tile, c
   return baked;
 }
 
-dtPolyRef BakedNavMesh::FindNearest(Vec3 center, Vec3 halfExtents, const dtQueryFilter& filter,
-                                    Vec3& nearest) const {
+dtPolyRef BakedNavMesh::FindNearest(Vec3 center, Vec3 halfExtents, const dtQueryFilter& filter, Vec3& nearest) const {
   float c[3], e[3], p[3];
   ToDetour(center, c);
   ToDetour(halfExtents, e);

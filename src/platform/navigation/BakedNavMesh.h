@@ -48,9 +48,8 @@ class BakedNavMesh {
   dtPolyRef FindNearest(Vec3 center, Vec3 halfExtents, const dtQueryFilter& filter, Vec3& nearest) const;
   // Polygons from start to end. When end cannot be reached the path stops at the polygon
   // nearest to it and reachedEnd is that polygon's point nearest to end.
-  NavMeshPathStatus FindPath(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
-                             const dtQueryFilter& filter, dtPolyRef* path, int& count,
-                             Vec3& reachedEnd) const;
+  NavMeshPathStatus FindPath(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end, const dtQueryFilter& filter,
+                             dtPolyRef* path, int& count, Vec3& reachedEnd) const;
 
  private:
   struct MeshDeleter {

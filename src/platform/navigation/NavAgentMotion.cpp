@@ -45,8 +45,8 @@ bool NavAgentMotion::Plan(const BakedNavMesh& mesh, Vec3 target, NavQueryScratch
   if (goalRef == 0) return false;
   int count = 0;
   Vec3 reached;
-  const NavMeshPathStatus status = mesh.FindPath(corridor_.getFirstPoly(), position(), goalRef, goal,
-                                                 scratch.allAreas, scratch.path, count, reached);
+  const NavMeshPathStatus status = mesh.FindPath(corridor_.getFirstPoly(), position(), goalRef, goal, scratch.allAreas,
+                                                 scratch.path, count, reached);
   if (status == NavMeshPathStatus::PathInvalid) return false;
   float end[3];
   ToDetour(reached, end);

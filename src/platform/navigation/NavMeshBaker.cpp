@@ -17,14 +17,14 @@ namespace lb {
 namespace {
 
 // Recast's own tuning, in world units so that it does not change with the cell size.
-constexpr float kMaxEdgeLength = 12.0f;       // m
-constexpr float kMaxEdgeError = 1.3f;         // cells
-constexpr float kMinRegionArea = 0.5f;        // m²; smaller islands are voxel noise
-constexpr float kMergeRegionArea = 10.0f;     // m²
+constexpr float kMaxEdgeLength = 12.0f;    // m
+constexpr float kMaxEdgeError = 1.3f;      // cells
+constexpr float kMinRegionArea = 0.5f;     // m²; smaller islands are voxel noise
+constexpr float kMergeRegionArea = 10.0f;  // m²
 constexpr int kVertsPerPolygon = 6;
 constexpr float kDetailSampleCells = 6.0f;
 constexpr float kDetailMaxErrorCells = 1.0f;
-constexpr long long kMaxCells = 25'000'000;   // about 200 MB of voxel columns
+constexpr long long kMaxCells = 25'000'000;  // about 200 MB of voxel columns
 
 class BakeContext final : public rcContext {
  public:
@@ -55,8 +55,7 @@ struct DetailDeleter {
 std::array<Vec3, 8> Corners(const NavMeshSourceBox& box) {
   std::array<Vec3, 8> corners;
   for (int i = 0; i < 8; ++i) {
-    const Vec3 local{(i & 1) ? box.halfExtents.x : -box.halfExtents.x,
-                     (i & 2) ? box.halfExtents.y : -box.halfExtents.y,
+    const Vec3 local{(i & 1) ? box.halfExtents.x : -box.halfExtents.x, (i & 2) ? box.halfExtents.y : -box.halfExtents.y,
                      (i & 4) ? box.halfExtents.z : -box.halfExtents.z};
     corners[static_cast<std::size_t>(i)] = box.center + box.rotation * local;
   }
@@ -224,10 +223,11 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   // is lowered by that half cell once built, so such surfaces come out exact.
   cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - 0.5f * cfg.ch;
   cfg.bmax[1] += settings.agentHeight;  // room above the highest floor
-  const double columns = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
+  const double columns =
+      std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
   if (!(columns <= static_cast<double>(kMaxCells))) {
-    error = fmt::format("the level is too large for a cell size of {} m ({} cells); raise navigation.cellSize",
-                        cfg.cs, columns);
+    error = fmt::format("the level is too large for a cell size of {} m ({} cells); raise navigation.cellSize", cfg.cs,
+                        columns);
     return {};
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -295,8 +295,7 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
     return {};
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
-  if (!detail ||
-      !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
     error = "could not build the height detail of the polygons";
     return {};
   }
@@ -340,8 +339,8 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   return NavMeshTileData(data, size);
 }
 
-std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
-                                          const NavMeshBuildSettings& settings, std::string& error) {
+std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
+                                          std::string& error) {
   NavMeshTileData tile = BakeNavMeshTile(source, settings, error);
   if (tile.empty()) return nullptr;
   return BakedNavMesh::FromTileData(std::move(tile), settings, error);

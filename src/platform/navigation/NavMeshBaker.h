@@ -20,7 +20,7 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
                                 std::string& error);
 
 // The tile baked and made searchable.
-std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source,
-                                          const NavMeshBuildSettings& settings, std::string& error);
+std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
+                                          std::string& error);
 
 }  // namespace lb

@@ -13,12 +13,12 @@ namespace lb {
 // `"navigation": {"agentRadius": 0.5, "agentHeight": 2, "agentClimb": 0.4, "agentSlope": 45,
 //                 "cellSize": 0.1667, "cellHeight": 0.1}`
 struct NavMeshBuildSettings {
-  float agentRadius = 0.5f;        // m; the mesh keeps this far from walls and drops [>= 0]
-  float agentHeight = 2.0f;        // m; clearance needed under ceilings [> 0]
-  float agentClimb = 0.4f;         // m; highest step walked up or down [>= 0, < agentHeight]
-  float agentSlope = 45.0f;        // degrees; steepest walkable surface [0, 90)
-  float cellSize = 1.0f / 6.0f;    // m; horizontal voxel size, a third of the radius [> 0]
-  float cellHeight = 0.1f;         // m; vertical voxel size [> 0]
+  float agentRadius = 0.5f;      // m; the mesh keeps this far from walls and drops [>= 0]
+  float agentHeight = 2.0f;      // m; clearance needed under ceilings [> 0]
+  float agentClimb = 0.4f;       // m; highest step walked up or down [>= 0, < agentHeight]
+  float agentSlope = 45.0f;      // degrees; steepest walkable surface [0, 90)
+  float cellSize = 1.0f / 6.0f;  // m; horizontal voxel size, a third of the radius [> 0]
+  float cellHeight = 0.1f;       // m; vertical voxel size [> 0]
 
   // Each out-of-range value as one line, empty when all are usable.
   Problems Validate(const std::string& where) const;

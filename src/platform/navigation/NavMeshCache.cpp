@@ -104,8 +104,8 @@ std::string CheckNavMeshTile(std::span<const unsigned char> tile) {
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "not a Detour tile of this version";
   if (h.x != 0 || h.y != 0 || h.layer != 0) return "not the only tile of its mesh";
   const long long limit = 1 << 24;
-  for (int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                    h.detailTriCount, h.bvNodeCount})
+  for (int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                    h.bvNodeCount})
     if (count < 0 || count > limit) return "a count out of range in the tile header";
   if (h.polyCount == 0 || h.vertCount == 0 || h.vertCount > 0xffff) return "no polygons, or too many vertices";
   if (h.offMeshConCount != 0 || h.detailMeshCount != h.polyCount) return "parts that the bake never makes";

@@ -30,11 +30,8 @@ NavMeshSourceBox BoxOf(const Collider& collider, NavMeshSourceKind kind) {
   const detail::WorldShape shape = collider.worldShape();
   NavMeshSourceBox box{shape.center, shape.rotation, shape.desc.halfExtents, kind};
   switch (shape.desc.kind) {
-    case detail::ShapeKind::Box:
-      break;
-    case detail::ShapeKind::Sphere:
-      box.halfExtents = Vec3{1, 1, 1} * shape.desc.radius;
-      break;
+    case detail::ShapeKind::Box: break;
+    case detail::ShapeKind::Sphere: box.halfExtents = Vec3{1, 1, 1} * shape.desc.radius; break;
     case detail::ShapeKind::Capsule: {
       box.halfExtents = Vec3{1, 1, 1} * shape.desc.radius;
       const float along = shape.desc.halfHeight + shape.desc.radius;

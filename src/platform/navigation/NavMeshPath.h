@@ -35,7 +35,7 @@ struct NavMeshHit {
   // On a miss: the source position, so a caller that ignores the result stays where it asked.
   Vec3 position;
   float distance = std::numeric_limits<float>::infinity();  // m from the source; infinite on a miss
-  int mask = 0;  // area mask of the polygon found; 0 on a miss
+  int mask = 0;                                             // area mask of the polygon found; 0 on a miss
   bool hit = false;
 };
 

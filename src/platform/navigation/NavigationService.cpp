@@ -40,13 +40,15 @@ bool SameBits(Vec3 a, Vec3 b) {
 }  // namespace
 
 NavigationService::NavigationService(World& world)
-    : world_(world), scratch_(std::make_unique<NavQueryScratch>()),
+    : world_(world),
+      scratch_(std::make_unique<NavQueryScratch>()),
       neighbours_(std::make_unique<NavAgentNeighbours>()) {
   agents_.reserve(32);
   filed_.reserve(32);
   walkHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kNavigation,
                              [this] { UpdateAgents(world_.time().deltaTime()); });
-  bakeOnLoad_ = world_.Service<SceneManager>().sceneWoken().Subscribe([this](Scene&, LoadSceneMode) { BakeLoadedScenes(); });
+  bakeOnLoad_ =
+      world_.Service<SceneManager>().sceneWoken().Subscribe([this](Scene&, LoadSceneMode) { BakeLoadedScenes(); });
 }
 
 NavigationService::~NavigationService() {
@@ -114,14 +116,10 @@ std::string NavigationService::StoredMeshProblem() {
   if (file.empty()) return {};
   const NavMeshCacheRead stored = ReadNavMeshCache(file, NavMeshBakeKey(source, settings_));
   switch (stored.status) {
-    case NavMeshCacheStatus::Missing:
-      return file.string() + " is missing";
-    case NavMeshCacheStatus::Stale:
-      return file.string() + " is stale: " + stored.reason;
-    case NavMeshCacheStatus::Damaged:
-      return file.string() + " is damaged: " + stored.reason;
-    case NavMeshCacheStatus::Loaded:
-      break;
+    case NavMeshCacheStatus::Missing: return file.string() + " is missing";
+    case NavMeshCacheStatus::Stale: return file.string() + " is stale: " + stored.reason;
+    case NavMeshCacheStatus::Damaged: return file.string() + " is damaged: " + stored.reason;
+    case NavMeshCacheStatus::Loaded: break;
   }
   std::string error;
   const NavMeshTileData baked = BakeNavMeshTile(source, settings_, error);
@@ -185,8 +183,7 @@ void NavigationService::UpdateAgents(float deltaTime) {
   for (NavMeshAgent* agent : agents_) {
     NavAgentMotion& motion = *agent->motion_;
     // Someone else moved the object: the agent goes along, keeping its destination.
-    if ((agent->transform().position() - motion.writtenPosition).sqrMagnitude() > kMovedSqr)
-      PlaceAgent(*agent, true);
+    if ((agent->transform().position() - motion.writtenPosition).sqrMagnitude() > kMovedSqr) PlaceAgent(*agent, true);
     motion.Walk(*mesh_, *agent, deltaTime, *scratch_);
   }
   KeepAgentsApart();
@@ -226,8 +223,8 @@ void NavigationService::KeepAgentsApart() {
       const float within = reach + drift + slack;
       // A search wider than a few cells costs more than looking at everyone.
       gridded = gridded && within <= kMostNeighbourCells * reach;
-      std::span<const unsigned short> near = gridded ? neighbours_->Near(a.motion_->position(), within)
-                                                     : std::span<const unsigned short>();
+      std::span<const unsigned short> near =
+          gridded ? neighbours_->Near(a.motion_->position(), within) : std::span<const unsigned short>();
       auto next = near.begin();
       for (std::size_t k = after + 1; k < agents_.size(); ++k) {
         if (gridded) {

@@ -136,7 +136,8 @@ void CapsuleCollider::set_direction(int value) {
 detail::ShapeSpec CapsuleCollider::ScaledSpec(Vec3 lossyScale) const {
   const Vec3 s = Abs(lossyScale);
   const float axial = direction_ == 0 ? s.x : (direction_ == 2 ? s.z : s.y);
-  const float across = direction_ == 0 ? std::max(s.y, s.z) : (direction_ == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z));
+  const float across =
+      direction_ == 0 ? std::max(s.y, s.z) : (direction_ == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z));
   detail::ShapeSpec desc;
   desc.kind = detail::ShapeKind::Capsule;
   desc.axis = direction_;

@@ -31,8 +31,7 @@ class Physics {
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
     return world().SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
   }
-  static int OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results,
-                                   int layerMask = kAllLayers,
+  static int OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask = kAllLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
     return world().OverlapSphereNonAlloc(center, radius, results, layerMask, triggers);
   }

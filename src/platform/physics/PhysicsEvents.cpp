@@ -106,9 +106,8 @@ void PhysicsScene::CollectEvents() {
       touches_.push_back(touch);
     }
   }
-  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-    return x.key != y.key ? x.key < y.key : x.order < y.order;
-  });
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
   nextTouching_.clear();
   events_.clear();
@@ -139,7 +138,8 @@ void PhysicsScene::CollectEvents() {
         for (int s = 0; s < 2; ++s)
           for (std::size_t k = begin; k < end; ++k) {
             const Touch& touch = touches_[k];
-            eventContacts_.push_back(ContactPoint{touch.point, s == 0 ? touch.normalTowardsFirst : -touch.normalTowardsFirst,
+            eventContacts_.push_back(ContactPoint{touch.point,
+                                                  s == 0 ? touch.normalTowardsFirst : -touch.normalTowardsFirst,
                                                   touch.separation, event.collider[s], event.collider[1 - s]});
           }
       }

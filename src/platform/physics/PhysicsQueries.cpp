@@ -53,8 +53,7 @@ struct PhysicsScene::RayQuery final : btBroadphaseRayCallback {
                              Vec3 n;
                              if (!detail::Raycast(scene->ShapeOf(record), origin, direction, best, distance, n)) return;
                              // Equal distances go to the older collider, so results repeat.
-                             if (hit && distance == best &&
-                                 record.collider->instanceId() > hit->collider->instanceId())
+                             if (hit && distance == best && record.collider->instanceId() > hit->collider->instanceId())
                                return;
                              best = distance;
                              hit = &record;
@@ -114,26 +113,25 @@ struct PhysicsScene::SweepQuery final : btBroadphaseAabbCallback {
   Vec3 centre{};  // at the nearest touch
 
   bool process(const btBroadphaseProxy* proxy) override {
-    scene->ForEachCollider(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                           [&](const ColliderRecord& record) {
-                             if (!scene->Accepts(record, layerMask, hitTriggers)) return;
-                             const WorldShape shape = scene->ShapeOf(record);
-                             float travelled = 0.0f;
-                             float clearance = DistanceTo(shape, origin) - radius;
-                             if (clearance <= 0.0f) return;  // touching at the start
-                             for (int step = 0; step < kMaxSteps && clearance > kTouch; ++step) {
-                               travelled += clearance;
-                               if (travelled > best) return;
-                               clearance = DistanceTo(shape, origin + direction * travelled) - radius;
-                             }
-                             if (clearance > kTouch) return;
-                             // Equal distances go to the older collider, so results repeat.
-                             if (hit && travelled == best && record.collider->instanceId() > hit->collider->instanceId())
-                               return;
-                             best = travelled;
-                             hit = &record;
-                             centre = origin + direction * travelled;
-                           });
+    scene->ForEachCollider(
+        *static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](const ColliderRecord& record) {
+          if (!scene->Accepts(record, layerMask, hitTriggers)) return;
+          const WorldShape shape = scene->ShapeOf(record);
+          float travelled = 0.0f;
+          float clearance = DistanceTo(shape, origin) - radius;
+          if (clearance <= 0.0f) return;  // touching at the start
+          for (int step = 0; step < kMaxSteps && clearance > kTouch; ++step) {
+            travelled += clearance;
+            if (travelled > best) return;
+            clearance = DistanceTo(shape, origin + direction * travelled) - radius;
+          }
+          if (clearance > kTouch) return;
+          // Equal distances go to the older collider, so results repeat.
+          if (hit && travelled == best && record.collider->instanceId() > hit->collider->instanceId()) return;
+          best = travelled;
+          hit = &record;
+          centre = origin + direction * travelled;
+        });
     return true;
   }
 };
@@ -142,8 +140,8 @@ bool PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
                               int layerMask, QueryTriggerInteraction triggers) {
   ResolvePending();
   const float length = direction.magnitude();
-  if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius >= 0.0f) || !std::isfinite(radius) ||
-      !IsFinite(origin) || !IsFinite(direction))
+  if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius >= 0.0f) || !std::isfinite(radius) || !IsFinite(origin) ||
+      !IsFinite(direction))
     return false;
   SweepQuery query;
   query.scene = this;

@@ -38,10 +38,8 @@ bool IsIdentityRotation(const btTransform& t) { return std::fabs(t.getRotation()
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& desc) {
   switch (desc.kind) {
-    case ShapeKind::Box:
-      return std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
-    case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(desc.radius);
+    case ShapeKind::Box: return std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
+    case ShapeKind::Sphere: return std::make_unique<btSphereShape>(desc.radius);
     case ShapeKind::Capsule: {
       const float length = 2.0f * desc.halfHeight;
       if (desc.axis == 0) return std::make_unique<btCapsuleShapeX>(desc.radius, length);
@@ -56,12 +54,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& desc) {
 // shape yields exactly the geometry MakeShape would, while every Bullet object keeps its shape.
 void ResizeShape(btCollisionShape& shape, const ShapeSpec& desc) {
   switch (desc.kind) {
-    case ShapeKind::Box:
-      static_cast<btBoxShape&>(shape) = btBoxShape(ToBt(desc.halfExtents));
-      return;
-    case ShapeKind::Sphere:
-      static_cast<btSphereShape&>(shape) = btSphereShape(desc.radius);
-      return;
+    case ShapeKind::Box: static_cast<btBoxShape&>(shape) = btBoxShape(ToBt(desc.halfExtents)); return;
+    case ShapeKind::Sphere: static_cast<btSphereShape&>(shape) = btSphereShape(desc.radius); return;
     case ShapeKind::Capsule: {
       const float length = 2.0f * desc.halfHeight;
       if (desc.axis == 0)
@@ -216,7 +210,7 @@ void PhysicsScene::Configure(const PhysicsSettings& settings) {
 }
 
 btRigidBody::btRigidBodyConstructionInfo PhysicsScene::ObjectInfo(btCollisionShape& shape,
-                                                                   const btTransform& pose) const {
+                                                                  const btTransform& pose) const {
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &shape, btVector3(0, 0, 0));
   info.m_startWorldTransform = pose;
   info.m_friction = PairRoot(settings_.friction);
@@ -315,8 +309,8 @@ BodyRecord* PhysicsScene::FindOwner(const Collider& collider) const {
 void PhysicsScene::AddCollider(Collider& collider) {
   if (collider.record_) return;
   // A pooled object switched on again takes back the record it had, with its Bullet objects.
-  std::unique_ptr<ColliderRecord> record = collider.spare_ ? std::unique_ptr<ColliderRecord>(collider.spare_.release())
-                                                          : std::make_unique<ColliderRecord>();
+  std::unique_ptr<ColliderRecord> record =
+      collider.spare_ ? std::unique_ptr<ColliderRecord>(collider.spare_.release()) : std::make_unique<ColliderRecord>();
   record->collider = &collider;
   record->transform = &collider.transform();
   record->slot = colliders_.size();
@@ -568,8 +562,7 @@ void PhysicsScene::RebuildBody(BodyRecord& body) {
 }
 
 void PhysicsScene::PlaceOwnObject(ColliderRecord& record) {
-  const btTransform pose =
-      record.body ? record.body->TransformFrame() * record.offset : WorldFrameOf(*record.collider);
+  const btTransform pose = record.body ? record.body->TransformFrame() * record.offset : WorldFrameOf(*record.collider);
   record.object->setWorldTransform(pose);
   record.object->setInterpolationWorldTransform(pose);
   if (record.object->isInWorld()) dynamics_.updateSingleAabb(record.object.get());

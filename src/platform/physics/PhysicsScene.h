@@ -36,8 +36,8 @@ struct BodyRecord;
 struct ColliderRecord {
   Collider* collider = nullptr;
   Transform* transform = nullptr;  // the collider's own, for as long as the collider lives
-  std::size_t slot = 0;  // in PhysicsScene::colliders_
-  bool built = false;    // false while waiting to be placed (pending)
+  std::size_t slot = 0;            // in PhysicsScene::colliders_
+  bool built = false;              // false while waiting to be placed (pending)
   bool trigger = false;
   BodyRecord* body = nullptr;  // the body it belongs to; none when static
   // The transform's chainVersion() when body was last found: bodies coming and going place
@@ -58,7 +58,7 @@ struct ColliderRecord {
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;  // the Rigidbody's own, for as long as it lives
-  std::size_t slot = 0;  // in PhysicsScene::bodies_
+  std::size_t slot = 0;            // in PhysicsScene::bodies_
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // when its solids need one
   std::vector<ColliderRecord*> solids;        // in compound order
@@ -71,13 +71,13 @@ struct BodyRecord {
   Quat moveRotation{};
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
-  bool moved = false;       // pose set by the simulation side this step: write it back
+  bool moved = false;  // pose set by the simulation side this step: write it back
   // The frame last written to the transform, while nothing else has moved it since.
   btTransform pulled = btTransform::getIdentity();
   bool pulledValid = false;
-  bool wasActive = false;   // awake after the previous step
-  bool awakeInStep = false; // awake when the step's collision detection ran
-  bool shapeDirty = false;  // solids changed: rebuild before the next use
+  bool wasActive = false;    // awake after the previous step
+  bool awakeInStep = false;  // awake when the step's collision detection ran
+  bool shapeDirty = false;   // solids changed: rebuild before the next use
 
   // Pose of the Rigidbody's transform as the simulation has it.
   btTransform TransformFrame() const {

@@ -174,18 +174,10 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (!record_ || isKinematic_ || !IsFinite(force) || force.sqrMagnitude() == 0.0f) return;
   btRigidBody& body = *record_->body;
   switch (mode) {
-    case ForceMode::Force:
-      body.applyCentralForce(ToBt(force));
-      break;
-    case ForceMode::Acceleration:
-      body.applyCentralForce(ToBt(force * mass_));
-      break;
-    case ForceMode::Impulse:
-      record_->pendingVelocityChange += force / mass_;
-      break;
-    case ForceMode::VelocityChange:
-      record_->pendingVelocityChange += force;
-      break;
+    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * mass_)); break;
+    case ForceMode::Impulse: record_->pendingVelocityChange += force / mass_; break;
+    case ForceMode::VelocityChange: record_->pendingVelocityChange += force; break;
   }
   body.activate(true);
 }
@@ -196,18 +188,12 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (!record_ || isKinematic_ || !IsFinite(torque) || torque.sqrMagnitude() == 0.0f) return;
   btRigidBody& body = *record_->body;
   switch (mode) {
-    case ForceMode::Force:
-      body.applyTorque(ToBt(torque));
-      break;
-    case ForceMode::Acceleration:
-      record_->pendingAngularVelocityChange += torque * scene_->stepLength();
-      break;
+    case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
+    case ForceMode::Acceleration: record_->pendingAngularVelocityChange += torque * scene_->stepLength(); break;
     case ForceMode::Impulse:
       record_->pendingAngularVelocityChange += FromBt(body.getInvInertiaTensorWorld() * ToBt(torque));
       break;
-    case ForceMode::VelocityChange:
-      record_->pendingAngularVelocityChange += torque;
-      break;
+    case ForceMode::VelocityChange: record_->pendingAngularVelocityChange += torque; break;
   }
   body.activate(true);
 }

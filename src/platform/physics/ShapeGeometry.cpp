@@ -125,8 +125,7 @@ Vec3 WorldShape::SegmentEnd() const { return center + rotation * (Axis(desc.axis
 
 Vec3 ClosestPoint(const WorldShape& shape, Vec3 point) {
   switch (shape.desc.kind) {
-    case ShapeKind::Sphere:
-      return ClampToBall(shape.center, shape.desc.radius, point);
+    case ShapeKind::Sphere: return ClampToBall(shape.center, shape.desc.radius, point);
     case ShapeKind::Capsule: {
       const Vec3 core = ClosestOnSegment(shape.SegmentStart(), shape.SegmentEnd(), point);
       return ClampToBall(core, shape.desc.radius, point);
@@ -191,8 +190,7 @@ float DistanceTo(const WorldShape& shape, Vec3 a, Vec3 b) {
   return Mathf::Infinity;
 }
 
-bool Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
-             Vec3& normal) {
+bool Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal) {
   float t = 0.0f;
   bool hit = false;
   switch (shape.desc.kind) {
@@ -202,12 +200,8 @@ bool Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDist
       if (hit) normal = (origin + direction * t - shape.center).normalized();
       break;
     }
-    case ShapeKind::Box:
-      hit = RayBox(shape, origin, direction, t, normal);
-      break;
-    case ShapeKind::Capsule:
-      hit = RayCapsule(shape, origin, direction, t, normal);
-      break;
+    case ShapeKind::Box: hit = RayBox(shape, origin, direction, t, normal); break;
+    case ShapeKind::Capsule: hit = RayCapsule(shape, origin, direction, t, normal); break;
   }
   if (!hit || t > maxDistance) return false;
   distance = t;
@@ -218,9 +212,7 @@ Bounds WorldBounds(const WorldShape& shape) {
   Bounds bounds;
   bounds.center = shape.center;
   switch (shape.desc.kind) {
-    case ShapeKind::Sphere:
-      bounds.extents = Vec3::one * shape.desc.radius;
-      break;
+    case ShapeKind::Sphere: bounds.extents = Vec3::one * shape.desc.radius; break;
     case ShapeKind::Capsule: {
       const Vec3 half = Abs(shape.rotation * (Axis(shape.desc.axis) * shape.desc.halfHeight));
       bounds.extents = half + Vec3::one * shape.desc.radius;
@@ -239,12 +231,9 @@ Bounds WorldBounds(const WorldShape& shape) {
 float Volume(const ShapeSpec& desc) {
   const float ball = 4.0f / 3.0f * Mathf::PI * desc.radius * desc.radius * desc.radius;
   switch (desc.kind) {
-    case ShapeKind::Box:
-      return 8.0f * desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z;
-    case ShapeKind::Sphere:
-      return ball;
-    case ShapeKind::Capsule:
-      return ball + Mathf::PI * desc.radius * desc.radius * 2.0f * desc.halfHeight;
+    case ShapeKind::Box: return 8.0f * desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z;
+    case ShapeKind::Sphere: return ball;
+    case ShapeKind::Capsule: return ball + Mathf::PI * desc.radius * desc.radius * 2.0f * desc.halfHeight;
   }
   return 0.0f;
 }

@@ -13,10 +13,10 @@ enum class ShapeKind { Box, Sphere, Capsule };
 // A collider's shape with its object's scale already applied, in world units.
 struct ShapeSpec {
   ShapeKind kind = ShapeKind::Box;
-  Vec3 halfExtents{};     // box
-  float radius = 0.0f;    // sphere and capsule
+  Vec3 halfExtents{};       // box
+  float radius = 0.0f;      // sphere and capsule
   float halfHeight = 0.0f;  // capsule: half the distance between the centres of its caps, >= 0
-  int axis = 1;           // capsule: 0 = x, 1 = y, 2 = z in the collider's own frame
+  int axis = 1;             // capsule: 0 = x, 1 = y, 2 = z in the collider's own frame
 
   friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
 };
@@ -41,8 +41,7 @@ float DistanceTo(const WorldShape& shape, Vec3 a, Vec3 b);
 
 // First entry of a ray (unit direction) into the shape within maxDistance. A ray that starts
 // inside the shape does not hit it, as in the mainstream engine.
-bool Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
-             Vec3& normal);
+bool Raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal);
 
 Bounds WorldBounds(const WorldShape& shape);
 

@@ -9,7 +9,6 @@
 
 #include "platform/log/Log.h"
 
-
 namespace lb {
 
 namespace {
@@ -46,8 +45,7 @@ bool DataFolder::Ensure(const std::filesystem::path& folder, std::string& error)
     return false;
   }
   // Parents first, each private like the folder itself; existing ones are left as they are.
-  if (folder.has_parent_path() && folder.parent_path() != folder &&
-      !Ensure(folder.parent_path(), error)) {
+  if (folder.has_parent_path() && folder.parent_path() != folder && !Ensure(folder.parent_path(), error)) {
     return false;
   }
   if (::mkdir(folder.c_str(), 0700) == 0) {

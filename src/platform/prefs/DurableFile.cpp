@@ -140,14 +140,13 @@ bool DurableFile::Replace(const std::filesystem::path& file, std::string_view by
   return SyncFolder(FolderOf(file), error);
 }
 
-std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file,
-                                                            std::string_view suffix, std::string& error) {
+std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                                                            std::string& error) {
   return RenameToFreeName(file, file, suffix, error);
 }
 
-std::optional<std::filesystem::path> DurableFile::WriteAside(const std::filesystem::path& file,
-                                                             std::string_view suffix, std::string_view bytes,
-                                                             std::string& error) {
+std::optional<std::filesystem::path> DurableFile::WriteAside(const std::filesystem::path& file, std::string_view suffix,
+                                                             std::string_view bytes, std::string& error) {
   std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
   if (!temporary) return std::nullopt;
   auto aside = RenameToFreeName(*temporary, file, suffix, error);

@@ -28,8 +28,8 @@ class DurableFile {
   static bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
   // Renames file to "<file><suffix><n>" with n the first number from 1 not yet taken.
-  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
-                                                        std::string_view suffix, std::string& error);
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                                                        std::string& error);
 
   // Writes bytes as a new file "<file><suffix><n>" (n as for MoveAside), as durably as Replace.
   static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& file, std::string_view suffix,

@@ -52,8 +52,8 @@ float PrefsFormat::FloatFromDouble(double number) {
   if (std::fabs(number) > std::numeric_limits<float>::max()) {
     // Up to halfway to the next power of two a value still rounds to the largest float.
     const double roundingLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-    float magnitude = std::fabs(number) < roundingLimit ? std::numeric_limits<float>::max()
-                                                        : std::numeric_limits<float>::infinity();
+    float magnitude =
+        std::fabs(number) < roundingLimit ? std::numeric_limits<float>::max() : std::numeric_limits<float>::infinity();
     return number > 0 ? magnitude : -magnitude;
   }
   float nearest = static_cast<float>(number);
@@ -222,8 +222,8 @@ std::optional<PrefsDocument> PrefsFormat::Read(std::string_view text, std::strin
       const std::string found = entry.is_object() && entry.size() == 1
                                     ? "{\"" + entry.begin().key() + "\": " + DescribeJson(entry.begin().value()) + "}"
                                     : DescribeJson(entry);
-      document.badEntries.push_back("entry '" + key + "' is not {\"int\": n}, {\"float\": x} or {\"string\": s}: " +
-                                    found);
+      document.badEntries.push_back("entry '" + key +
+                                    "' is not {\"int\": n}, {\"float\": x} or {\"string\": s}: " + found);
     }
   }
   return document;

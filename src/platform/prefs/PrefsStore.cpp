@@ -105,8 +105,8 @@ bool PrefsStore::MoveFileAside(const std::string& why) {
   }
   // Writing now would destroy the only copy of what was stored.
   writable_ = false;
-  Log::Error("Preferences '{}' could not be read ({}) nor moved aside ({}); changes will not be saved",
-             file_->string(), why, error);
+  Log::Error("Preferences '{}' could not be read ({}) nor moved aside ({}); changes will not be saved", file_->string(),
+             why, error);
   return false;
 }
 
@@ -180,7 +180,8 @@ void PrefsStore::Set(std::string_view key, PrefsValue value) {
 bool PrefsStore::Save() {
   if (!file_ || !writable_) return false;
   std::string error;
-  bool written = DataFolder::Ensure(*folder_, error) && DurableFile::Replace(*file_, PrefsFormat::Write(entries_), error);
+  bool written =
+      DataFolder::Ensure(*folder_, error) && DurableFile::Replace(*file_, PrefsFormat::Write(entries_), error);
   if (!written) {
     // Once per run of failures: the periodic save would repeat it every few seconds.
     if (!failedLastWrite_) Log::Error("Preferences '{}' could not be saved: {}", file_->string(), error);

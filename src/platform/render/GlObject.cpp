@@ -9,26 +9,13 @@ namespace lb {
 GlObject GlObject::Create(GlKind kind) {
   GLuint id = 0;
   switch (kind) {
-    case GlKind::Buffer:
-      glGenBuffers(1, &id);
-      break;
-    case GlKind::VertexArray:
-      glGenVertexArrays(1, &id);
-      break;
-    case GlKind::Texture:
-      glGenTextures(1, &id);
-      break;
-    case GlKind::Framebuffer:
-      glGenFramebuffers(1, &id);
-      break;
-    case GlKind::Renderbuffer:
-      glGenRenderbuffers(1, &id);
-      break;
-    case GlKind::Program:
-      id = glCreateProgram();
-      break;
-    case GlKind::Shader:
-      break;  // needs a stage: see Adopt
+    case GlKind::Buffer: glGenBuffers(1, &id); break;
+    case GlKind::VertexArray: glGenVertexArrays(1, &id); break;
+    case GlKind::Texture: glGenTextures(1, &id); break;
+    case GlKind::Framebuffer: glGenFramebuffers(1, &id); break;
+    case GlKind::Renderbuffer: glGenRenderbuffers(1, &id); break;
+    case GlKind::Program: id = glCreateProgram(); break;
+    case GlKind::Shader: break;  // needs a stage: see Adopt
   }
   return GlObject(kind, id);
 }
@@ -50,27 +37,13 @@ void GlObject::Release() {
   if (id_ == 0) return;
   const GLuint id = id_;
   switch (kind_) {
-    case GlKind::Buffer:
-      glDeleteBuffers(1, &id);
-      break;
-    case GlKind::VertexArray:
-      glDeleteVertexArrays(1, &id);
-      break;
-    case GlKind::Texture:
-      glDeleteTextures(1, &id);
-      break;
-    case GlKind::Framebuffer:
-      glDeleteFramebuffers(1, &id);
-      break;
-    case GlKind::Renderbuffer:
-      glDeleteRenderbuffers(1, &id);
-      break;
-    case GlKind::Program:
-      glDeleteProgram(id);
-      break;
-    case GlKind::Shader:
-      glDeleteShader(id);
-      break;
+    case GlKind::Buffer: glDeleteBuffers(1, &id); break;
+    case GlKind::VertexArray: glDeleteVertexArrays(1, &id); break;
+    case GlKind::Texture: glDeleteTextures(1, &id); break;
+    case GlKind::Framebuffer: glDeleteFramebuffers(1, &id); break;
+    case GlKind::Renderbuffer: glDeleteRenderbuffers(1, &id); break;
+    case GlKind::Program: glDeleteProgram(id); break;
+    case GlKind::Shader: glDeleteShader(id); break;
   }
   id_ = 0;
 }

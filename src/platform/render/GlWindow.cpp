@@ -86,9 +86,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::
   for (const ContextRequest& request : requests) {
     if (samples == 0 && (&request == &requests[1] || &request == &requests[3])) continue;  // same as the one before
     RequestContext(request);
-    SDL_Window* handle =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openWidth, openHeight,
-                         flags);
+    SDL_Window* handle = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          openWidth, openHeight, flags);
     if (!handle) {
       reasons += std::string(" window: ") + SDL_GetError() + ";";
       continue;

@@ -117,9 +117,7 @@ MeshGeometry BuildPrimitiveGeometry(PrimitiveType primitive) {
   GeometryBuilder b(geometry);
   std::vector<ProfilePoint> profile;
   switch (primitive) {
-    case PrimitiveType::Box:
-      BuildBox(b);
-      break;
+    case PrimitiveType::Box: BuildBox(b); break;
     case PrimitiveType::Sphere:
       AppendHemisphere(profile, 0.0f, true);
       profile.pop_back();  // the equator ring is shared

@@ -7,39 +7,23 @@ namespace lb {
 
 KeyCode KeyFromScancode(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_UP:
-      return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN:
-      return KeyCode::DownArrow;
-    case SDL_SCANCODE_LEFT:
-      return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT:
-      return KeyCode::RightArrow;
-    case SDL_SCANCODE_W:
-      return KeyCode::W;
-    case SDL_SCANCODE_A:
-      return KeyCode::A;
-    case SDL_SCANCODE_S:
-      return KeyCode::S;
-    case SDL_SCANCODE_D:
-      return KeyCode::D;
-    case SDL_SCANCODE_M:
-      return KeyCode::M;
-    case SDL_SCANCODE_SPACE:
-      return KeyCode::Space;
-    case SDL_SCANCODE_ESCAPE:
-      return KeyCode::Escape;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_W: return KeyCode::W;
+    case SDL_SCANCODE_A: return KeyCode::A;
+    case SDL_SCANCODE_S: return KeyCode::S;
+    case SDL_SCANCODE_D: return KeyCode::D;
+    case SDL_SCANCODE_M: return KeyCode::M;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return KeyCode::Return;
-    case SDL_SCANCODE_F1:
-      return KeyCode::F1;
-    case SDL_SCANCODE_F11:
-      return KeyCode::F11;
-    case SDL_SCANCODE_F12:
-      return KeyCode::F12;
-    default:
-      return KeyCode::None;
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_F1: return KeyCode::F1;
+    case SDL_SCANCODE_F11: return KeyCode::F11;
+    case SDL_SCANCODE_F12: return KeyCode::F12;
+    default: return KeyCode::None;
   }
 }
 
@@ -60,9 +44,7 @@ bool SdlInputBridge::TakeResumePress(HostRequests& requests) {
 
 void SdlInputBridge::Handle(const SDL_Event& event, ScriptedInputSource* input, HostRequests& requests) {
   switch (event.type) {
-    case SDL_QUIT:
-      requests.quit = true;
-      return;
+    case SDL_QUIT: requests.quit = true; return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         requests.focusLost = true;
@@ -131,8 +113,7 @@ void SdlInputBridge::Handle(const SDL_Event& event, ScriptedInputSource* input, 
       }
       if (input) input->TouchUp(static_cast<int>(event.tfinger.fingerId));
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

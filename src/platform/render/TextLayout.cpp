@@ -10,14 +10,11 @@ float HorizontalShare(TextAnchor anchor) {
   switch (anchor) {
     case TextAnchor::UpperLeft:
     case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft:
-      return 0.0f;
+    case TextAnchor::LowerLeft: return 0.0f;
     case TextAnchor::UpperCenter:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter:
-      return 0.5f;
-    default:
-      return 1.0f;
+    case TextAnchor::LowerCenter: return 0.5f;
+    default: return 1.0f;
   }
 }
 
@@ -25,14 +22,11 @@ float VerticalShare(TextAnchor anchor) {
   switch (anchor) {
     case TextAnchor::UpperLeft:
     case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight:
-      return 0.0f;
+    case TextAnchor::UpperRight: return 0.0f;
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight:
-      return 0.5f;
-    default:
-      return 1.0f;
+    case TextAnchor::MiddleRight: return 0.5f;
+    default: return 1.0f;
   }
 }
 

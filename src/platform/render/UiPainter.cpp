@@ -145,8 +145,13 @@ void UiPainter::DrawText(ImDrawList& list, const UiDrawItem& item) const {
     const ImU32 outline = Colour(item.outlineColor);
     const float w = item.outlineWidth;
     constexpr float kDiagonal = 0.7071f;
-    const ImVec2 around[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {w * kDiagonal, w * kDiagonal},
-                             {-w * kDiagonal, w * kDiagonal}, {w * kDiagonal, -w * kDiagonal},
+    const ImVec2 around[] = {{w, 0},
+                             {-w, 0},
+                             {0, w},
+                             {0, -w},
+                             {w * kDiagonal, w * kDiagonal},
+                             {-w * kDiagonal, w * kDiagonal},
+                             {w * kDiagonal, -w * kDiagonal},
                              {-w * kDiagonal, -w * kDiagonal}};
     for (const PlacedText& piece : layout_.pieces())
       for (const ImVec2& d : around) DrawPieceAt(list, piece, d.x, d.y, outline);
@@ -178,9 +183,7 @@ void UiPainter::DrawInterface(std::span<const UiDrawItem> items) {
     const ImVec2 min(item.rect.x, h - (item.rect.y + item.rect.height));
     const ImVec2 max(item.rect.x + item.rect.width, h - item.rect.y);
     switch (item.kind) {
-      case UiDrawItem::Kind::Rect:
-        DrawRect(list, item, min, max);
-        break;
+      case UiDrawItem::Kind::Rect: DrawRect(list, item, min, max); break;
       case UiDrawItem::Kind::Circle:
         list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), item.rect.width * 0.5f,
                              Colour(item.color), 0);

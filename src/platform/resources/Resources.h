@@ -122,8 +122,8 @@ class Resources final : public WorldService, public AssetSource {
 
   ByPath<TemplateEntry> templates_;
   ByPath<AssetEntry> assetsByPath_;
-  std::unordered_set<std::string> notAssets_;     // files LoadAll found to be templates or broken
-  std::vector<std::unique_ptr<DataAsset>> assets_;   // in load order
+  std::unordered_set<std::string> notAssets_;       // files LoadAll found to be templates or broken
+  std::vector<std::unique_ptr<DataAsset>> assets_;  // in load order
 };
 
 }  // namespace lb

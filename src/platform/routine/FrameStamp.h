@@ -10,8 +10,8 @@ namespace lb {
 // Taken during frame N, the next frame is N + 1; taken between frames (before the first
 // frame, or after a frame ended), the next frame is the one about to run.
 struct FrameStamp {
-  std::int64_t frame = 0;     // frame counter when taken
-  double unscaledTime = 0;    // seconds of real time when taken
+  std::int64_t frame = 0;   // frame counter when taken
+  double unscaledTime = 0;  // seconds of real time when taken
 
   static FrameStamp Now(const Time& time) { return {time.frameCount(), time.unscaledTimeAsDouble()}; }
 

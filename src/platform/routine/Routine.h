@@ -29,8 +29,8 @@ struct RoutineSchedule {
 };
 
 // Registers a wait of the chain and the routine to resume after it.
-void ScheduleWait(RoutineSchedule& schedule, std::coroutine_handle<> waiting, RoutineWait wait,
-                  double seconds = 0, bool (*condition)(void*) = nullptr, void* conditionState = nullptr);
+void ScheduleWait(RoutineSchedule& schedule, std::coroutine_handle<> waiting, RoutineWait wait, double seconds = 0,
+                  bool (*condition)(void*) = nullptr, void* conditionState = nullptr);
 
 }  // namespace detail
 
@@ -61,7 +61,7 @@ class [[nodiscard]] Routine {
 
     detail::RoutineSchedule* schedule = nullptr;  // the chain's: own when outermost, else the awaiter's
     detail::RoutineSchedule ownSchedule;
-    std::coroutine_handle<> continuation;         // the routine awaiting this one, if nested
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
     std::exception_ptr error;
   };
 

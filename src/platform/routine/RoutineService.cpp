@@ -34,17 +34,17 @@ std::string Describe(const std::exception_ptr& error) {
 
 }  // namespace
 
-void detail::ScheduleWait(RoutineSchedule& schedule, std::coroutine_handle<> waiting, RoutineWait wait,
-                          double seconds, bool (*condition)(void*), void* conditionState) {
+void detail::ScheduleWait(RoutineSchedule& schedule, std::coroutine_handle<> waiting, RoutineWait wait, double seconds,
+                          bool (*condition)(void*), void* conditionState) {
   schedule.service->Schedule(schedule, waiting, wait, seconds, condition, conditionState);
 }
 
 RoutineService::RoutineService(World& world) : world_(world) {
   entries_.reserve(64);
-  afterUpdateHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kRoutines,
-                                    [this] { RunPass(FramePhase::AfterUpdate); });
-  endOfFrameHook_ = world_.AddHook(FramePhase::EndOfFrame, frame_order::kRoutines,
-                                   [this] { RunPass(FramePhase::EndOfFrame); });
+  afterUpdateHook_ =
+      world_.AddHook(FramePhase::AfterUpdate, frame_order::kRoutines, [this] { RunPass(FramePhase::AfterUpdate); });
+  endOfFrameHook_ =
+      world_.AddHook(FramePhase::EndOfFrame, frame_order::kRoutines, [this] { RunPass(FramePhase::EndOfFrame); });
   // Deactivation ends an object's routines at once, so a pooled copy taken again in the same
   // frame starts clean.
   deactivationListener_ = world_.AddDeactivationListener([this](GameObject& object) {
@@ -163,8 +163,7 @@ void RoutineService::RunPass(FramePhase phase) {
 bool RoutineService::IsDue(std::size_t index, FramePhase phase, std::uint64_t serialLimit) {
   using detail::RoutineWait;
   const detail::RoutineSchedule& schedule = entries_[index].root.promise().ownSchedule;
-  if (phase == FramePhase::EndOfFrame)
-    return schedule.wait == RoutineWait::EndOfFrame && schedule.serial < serialLimit;
+  if (phase == FramePhase::EndOfFrame) return schedule.wait == RoutineWait::EndOfFrame && schedule.serial < serialLimit;
   const Time& time = world_.time();
   if (schedule.wait == RoutineWait::EndOfFrame || !schedule.since.IsBefore(time)) return false;
   switch (schedule.wait) {

@@ -21,9 +21,9 @@ struct RoutineHandle {
 // Runs the routines of a world. Each routine belongs to the component that started it: it stops
 // (its coroutine frame is destroyed) when that component's object is deactivated or the
 // component is destroyed, but not when only the component is disabled. Deactivation stops them at
-// once; destruction is noticed at the next pass or when the routine returns. Routines waiting a frame, for seconds or for a
-// condition resume in FramePhase::AfterUpdate, those waiting for the end of the frame in
-// FramePhase::EndOfFrame; in start order within a pass.
+// once; destruction is noticed at the next pass or when the routine returns. Routines waiting a frame, for seconds or
+// for a condition resume in FramePhase::AfterUpdate, those waiting for the end of the frame in FramePhase::EndOfFrame;
+// in start order within a pass.
 class RoutineService final : public WorldService {
  public:
   explicit RoutineService(World& world);

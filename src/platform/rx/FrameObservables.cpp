@@ -15,7 +15,8 @@ class RxFrameService::Tasks {
   }
 
   void Remove(std::uint64_t id) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t key) { return e.id < key; });
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, std::uint64_t key) { return e.id < key; });
     if (it == entries_.end() || it->id != id || !it->live) return;
     it->live = false;
     it->task->cancelled_ = true;
@@ -39,7 +40,8 @@ class RxFrameService::Tasks {
   }
 
   std::size_t liveCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
   }
 
  private:
@@ -123,7 +125,8 @@ Observable<Unit> Timer(double seconds, TimerTime time) {
   return Observable<Unit>([seconds, time](Observable<Unit>::OnNext onNext, Observable<Unit>::OnCompleted onCompleted) {
     World& world = World::Current();
     const double due = TimerTask::Now(world, time) + std::max(seconds, 0.0);
-    return world.Service<RxFrameService>().Add(std::make_unique<TimerTask>(due, time, std::move(onNext), std::move(onCompleted)));
+    return world.Service<RxFrameService>().Add(
+        std::make_unique<TimerTask>(due, time, std::move(onNext), std::move(onCompleted)));
   });
 }
 

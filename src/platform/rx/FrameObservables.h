@@ -69,7 +69,11 @@ class ValueWatch final : public RxFrameService::Task {
  public:
   ValueWatch(std::function<V()> getter, Ref<Object> source, bool guarded, typename Observable<V>::OnNext onNext,
              typename Observable<V>::OnCompleted onCompleted)
-      : getter_(std::move(getter)), source_(source), guarded_(guarded), onNext_(std::move(onNext)), onCompleted_(std::move(onCompleted)) {}
+      : getter_(std::move(getter)),
+        source_(source),
+        guarded_(guarded),
+        onNext_(std::move(onNext)),
+        onCompleted_(std::move(onCompleted)) {}
 
   bool Tick(World&) override {
     if (guarded_ && !source_) {

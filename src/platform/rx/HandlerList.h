@@ -59,7 +59,8 @@ class HandlerList {
   }
 
   std::size_t liveCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->live; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->live; }));
   }
 
  private:
@@ -78,7 +79,8 @@ class HandlerList {
 
   void Remove(std::uint64_t id) {
     // Ids grow with subscription order and compaction keeps that order.
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const auto& e, std::uint64_t key) { return e->id < key; });
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const auto& e, std::uint64_t key) { return e->id < key; });
     if (it == entries_.end() || (*it)->id != id || !(*it)->live) return;
     (*it)->live = false;
     hasDead_ = true;

@@ -51,9 +51,10 @@ class MessageBroker {
   template <class T>
   Observable<T> Receive() {
     static_assert(std::is_same_v<T, std::remove_cvref_t<T>>, "subscribe to the plain message type");
-    return Observable<T>([this](typename Observable<T>::OnNext onNext, typename Observable<T>::OnCompleted onCompleted) {
-      return Handlers<T>::Subscribe(ListFor<T>(), std::move(onNext), std::move(onCompleted));
-    });
+    return Observable<T>(
+        [this](typename Observable<T>::OnNext onNext, typename Observable<T>::OnCompleted onCompleted) {
+          return Handlers<T>::Subscribe(ListFor<T>(), std::move(onNext), std::move(onCompleted));
+        });
   }
 
   template <class T>

@@ -34,9 +34,10 @@ class Subject {
     return SubscribeTo(state_, std::move(onNext), std::move(onCompleted));
   }
   Observable<T> AsObservable() const {
-    return Observable<T>([state = state_](typename Observable<T>::OnNext onNext, typename Observable<T>::OnCompleted onCompleted) {
-      return SubscribeTo(state, std::move(onNext), std::move(onCompleted));
-    });
+    return Observable<T>(
+        [state = state_](typename Observable<T>::OnNext onNext, typename Observable<T>::OnCompleted onCompleted) {
+          return SubscribeTo(state, std::move(onNext), std::move(onCompleted));
+        });
   }
 
   bool isCompleted() const { return state_->completed; }

@@ -81,13 +81,13 @@ class Component : public Object {
   void DeliverEnable();
 
   GameObject* gameObject_ = nullptr;  // the owner; outlives the component
-  std::uint64_t creationOrder_ = 0;  // from 1 once the world knows it; transforms keep 0
+  std::uint64_t creationOrder_ = 0;   // from 1 once the world knows it; transforms keep 0
   // Made without knowing the class (MakeComponent knows it): every pass, which is always right.
   std::uint8_t loopHandlers_ = loop_handlers::kAll;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool receiving_ = false;  // enable handler delivered, disable handler not yet
+  bool receiving_ = false;    // enable handler delivered, disable handler not yet
   bool startQueued_ = false;  // in the world's list of starts to run
 };
 
@@ -97,10 +97,22 @@ template <class T>
 constexpr std::uint8_t LoopHandlersOf() {
   using Handler = void (Component::*)();
   std::uint8_t handlers = 0;
-  if constexpr (!requires { { &T::Start } -> std::same_as<Handler>; }) handlers |= loop_handlers::kStart;
-  if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Handler>; }) handlers |= loop_handlers::kFixedUpdate;
-  if constexpr (!requires { { &T::Update } -> std::same_as<Handler>; }) handlers |= loop_handlers::kUpdate;
-  if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Handler>; }) handlers |= loop_handlers::kLateUpdate;
+  if constexpr (!requires {
+                  { &T::Start } -> std::same_as<Handler>;
+                })
+    handlers |= loop_handlers::kStart;
+  if constexpr (!requires {
+                  { &T::FixedUpdate } -> std::same_as<Handler>;
+                })
+    handlers |= loop_handlers::kFixedUpdate;
+  if constexpr (!requires {
+                  { &T::Update } -> std::same_as<Handler>;
+                })
+    handlers |= loop_handlers::kUpdate;
+  if constexpr (!requires {
+                  { &T::LateUpdate } -> std::same_as<Handler>;
+                })
+    handlers |= loop_handlers::kLateUpdate;
   return handlers;
 }
 

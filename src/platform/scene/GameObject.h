@@ -71,8 +71,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents(out);
-    for (Transform* child : transform_->children())
-      child->gameObject().GetComponentsInChildren(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {
@@ -101,7 +100,7 @@ class GameObject final : public Object {
   void OnParentChanged();
   void MoveToScene(Scene& scene);
 
-  Scene* scene_;  // the owner
+  Scene* scene_;                    // the owner
   Transform* transform_ = nullptr;  // components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t componentsAdded_ = 0;

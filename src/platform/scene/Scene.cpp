@@ -12,9 +12,8 @@ void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
 }
 
 std::size_t Scene::rootCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) {
-    return !o->transform().parent() && !o->IsDestroyed();
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      objects_.begin(), objects_.end(), [](const auto& o) { return !o->transform().parent() && !o->IsDestroyed(); }));
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {

@@ -86,9 +86,7 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
   }
   MarkChanged();
 }
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 Vec3 Transform::forward() const { return rotation() * Vec3::forward; }
 Vec3 Transform::up() const { return rotation() * Vec3::up; }
@@ -111,9 +109,7 @@ Quat Transform::IntoLocal(Vec3& point) const {
   return rotation();
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
-Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
-  return Quat::Inverse(rotation()) * world;
-}
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return Quat::Inverse(rotation()) * world; }
 Vec3 Transform::TransformVector(const Vec3& local) const {
   const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
   return parent_ ? parent_->TransformVector(inParent) : inParent;
@@ -128,9 +124,7 @@ const Mat4& Transform::RefreshWorld() const {
 }
 
 void Transform::Translate(const Vec3& delta) { set_position(position() + delta); }
-void Transform::Rotate(const Vec3& eulerDegrees) {
-  set_localRotation(localRotation_ * Quat::Euler(eulerDegrees));
-}
+void Transform::Rotate(const Vec3& eulerDegrees) { set_localRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
   const Vec3 direction = worldTarget - position();
   if (direction.sqrMagnitude() > 0.0f) set_rotation(Quat::LookRotation(direction, worldUp));

@@ -54,7 +54,7 @@ class Transform final : public Component {
   // from it can be kept while it stays the same.
   std::uint32_t worldVersion() const { return worldVersion_; }
 
-  void Translate(const Vec3& delta);  // in world space
+  void Translate(const Vec3& delta);      // in world space
   void Rotate(const Vec3& eulerDegrees);  // about the local axes
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up);
 
@@ -91,9 +91,9 @@ class Transform final : public Component {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;          // observes; the scene keeps both alive
-  std::vector<Transform*> children_;     // observes, in sibling order
-  mutable Mat4 world_;                   // localToWorldMatrix(), valid while !worldStale_
+  Transform* parent_ = nullptr;       // observes; the scene keeps both alive
+  std::vector<Transform*> children_;  // observes, in sibling order
+  mutable Mat4 world_;                // localToWorldMatrix(), valid while !worldStale_
   mutable std::uint32_t worldVersion_ = 0;
   // position() and rotation() below a parent, each valid while not stale: every change along
   // the chain marks them stale through MarkChanged.

@@ -39,7 +39,8 @@ void FieldTraits<LayerMask>::Read(const Json& in, LayerMask& out, FieldReader& r
     const int layer = name.is_string() ? reader.layers().NameToLayer(name.get<std::string>()) : -1;
     if (layer < 0) {
       reader.PushIndex(i);
-      reader.Fail(name.is_string() ? "unknown layer " + DescribeJson(name) : "expected a layer name, got " + DescribeJson(name));
+      reader.Fail(name.is_string() ? "unknown layer " + DescribeJson(name)
+                                   : "expected a layer name, got " + DescribeJson(name));
       reader.PopIndex();
       continue;
     }

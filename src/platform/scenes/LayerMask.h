@@ -12,7 +12,9 @@ namespace lb {
 struct LayerMask {
   int value = 0;
 
-  constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & static_cast<int>(1u << layer)) != 0; }
+  constexpr bool Contains(int layer) const {
+    return layer >= 0 && layer < 32 && (value & static_cast<int>(1u << layer)) != 0;
+  }
 
   // Unknown names add nothing and are logged.
   static int GetMask(std::initializer_list<std::string_view> layerNames);

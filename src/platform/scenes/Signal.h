@@ -74,7 +74,9 @@ template <class... Args>
 class Sink {
  public:
   explicit Sink(Signal<Args...>& signal) : signal_(signal) {}
-  [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> handler) { return signal_.Subscribe(std::move(handler)); }
+  [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> handler) {
+    return signal_.Subscribe(std::move(handler));
+  }
 
  private:
   Signal<Args...>& signal_;

@@ -72,7 +72,15 @@ class TweenService final : public WorldService {
   friend class Tween;
 
   enum class Kind : std::uint8_t {
-    Call, Position, LocalPosition, Rotation, LocalRotation, LocalScale, Float, Vector, Color
+    Call,
+    Position,
+    LocalPosition,
+    Rotation,
+    LocalRotation,
+    LocalScale,
+    Float,
+    Vector,
+    Color
   };
   // Every kind's value in four floats: a float in x, a vector in x..z, a rotation or colour in all.
   struct Value {

@@ -23,8 +23,8 @@ class Canvas final : public Component {
 
   Vec2 referenceResolution{720, 1280};  // canvas units that the screen shows at scale 1
   ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0.5f;      // 0 scales by width, 1 by height, between blends the two
-  int sortingOrder = 0;                 // higher draws on top and takes the pointer first
+  float matchWidthOrHeight = 0.5f;  // 0 scales by width, 1 by height, between blends the two
+  int sortingOrder = 0;             // higher draws on top and takes the pointer first
 
   // Screen pixels per canvas unit.
   float scaleFactor() const;

@@ -124,8 +124,9 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
         }
       } else if (const auto* text = dynamic_cast<const Text*>(element)) {
         if (group.alpha > 0 && !text->text.empty())
-          Decorate(out.emplace_back(UiDrawItem{UiDrawItem::Kind::Text, rect, clip, Rgba{1, 1, 1, group.alpha}, text, scale}),
-                   *text, group.alpha, scale);
+          Decorate(
+              out.emplace_back(UiDrawItem{UiDrawItem::Kind::Text, rect, clip, Rgba{1, 1, 1, group.alpha}, text, scale}),
+              *text, group.alpha, scale);
       } else if (const auto* stick = dynamic_cast<const Joystick*>(element); stick && stick->isVisible()) {
         auto disc = [&](Vec2 centre, float radius, Rgba colour) {
           colour.a *= group.alpha;

@@ -27,7 +27,9 @@ class AnimationDataTest : public lb::testing::EngineTest {
     EngineTest::SetUp();
     lb::RegisterAnimationComponents(lb::ComponentRegistry::Current());
   }
-  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) { return lb::testing::LoadSceneText(text); }
+  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) {
+    return lb::testing::LoadSceneText(text);
+  }
 };
 
 TEST_F(AnimationDataTest, AnimatorPlaysTheControllerAssetItNames) {

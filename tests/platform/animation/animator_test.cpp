@@ -198,21 +198,21 @@ TEST_P(AnimatorConditions, FollowsTheTransitionWhoseConditionsHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AnimatorConditions,
-    ::testing::Values(
-        ConditionCase{"nothing_changed", [](Animator&) {}, "A"},
-        ConditionCase{"float_above", [](Animator& a) { a.SetFloat("speed", 1.5f); }, "Fast"},
-        ConditionCase{"float_at_threshold_is_not_above", [](Animator& a) { a.SetFloat("speed", 1.0f); }, "A"},
-        ConditionCase{"float_below", [](Animator& a) { a.SetFloat("speed", 0.05f); }, "Slow"},
-        ConditionCase{"bool_true", [](Animator& a) { a.SetBool("flag", true); }, "Flagged"},
-        ConditionCase{"int_equals", [](Animator& a) { a.SetInteger("count", 3); }, "Three"},
-        ConditionCase{"int_two_conditions", [](Animator& a) { a.SetInteger("count", -2); }, "NotOne"},
-        ConditionCase{"trigger_and_bool_false", [](Animator& a) { a.SetTrigger("go"); }, "Both"},
-        ConditionCase{"first_matching_transition_wins",
-                      [](Animator& a) {
-                        a.SetFloat("speed", 2.0f);
-                        a.SetBool("flag", true);
-                      },
-                      "Fast"}),
+    ::testing::Values(ConditionCase{"nothing_changed", [](Animator&) {}, "A"},
+                      ConditionCase{"float_above", [](Animator& a) { a.SetFloat("speed", 1.5f); }, "Fast"},
+                      ConditionCase{"float_at_threshold_is_not_above", [](Animator& a) { a.SetFloat("speed", 1.0f); },
+                                    "A"},
+                      ConditionCase{"float_below", [](Animator& a) { a.SetFloat("speed", 0.05f); }, "Slow"},
+                      ConditionCase{"bool_true", [](Animator& a) { a.SetBool("flag", true); }, "Flagged"},
+                      ConditionCase{"int_equals", [](Animator& a) { a.SetInteger("count", 3); }, "Three"},
+                      ConditionCase{"int_two_conditions", [](Animator& a) { a.SetInteger("count", -2); }, "NotOne"},
+                      ConditionCase{"trigger_and_bool_false", [](Animator& a) { a.SetTrigger("go"); }, "Both"},
+                      ConditionCase{"first_matching_transition_wins",
+                                    [](Animator& a) {
+                                      a.SetFloat("speed", 2.0f);
+                                      a.SetBool("flag", true);
+                                    },
+                                    "Fast"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, EnterHookRunsOncePerEntry) {

@@ -75,7 +75,8 @@ TEST_F(ProceduralPoseTest, SwingsByItsParameterOnlyInItsState) {
   pose.bobHeight = 0.1f;
   pose.blendSeconds = 0;
   Wake();
-  for (const SwingCase& c : {SwingCase{"half speed", 2, 20}, SwingCase{"full speed", 4, 40}, SwingCase{"past full", 9, 40}}) {
+  for (const SwingCase& c :
+       {SwingCase{"half speed", 2, 20}, SwingCase{"full speed", 4, 40}, SwingCase{"past full", 9, 40}}) {
     SCOPED_TRACE(c.name);
     animator_->SetFloat("Velocity", c.velocity);
     StepFrames(1);  // the animator enters Run, the pose follows in the same frame

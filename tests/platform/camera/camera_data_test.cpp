@@ -23,7 +23,9 @@ class CameraDataTest : public lb::testing::EngineTest {
     EngineTest::SetUp();
     lb::RegisterCameraComponents(lb::ComponentRegistry::Current());
   }
-  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) { return lb::testing::LoadSceneText(text); }
+  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) {
+    return lb::testing::LoadSceneText(text);
+  }
 };
 
 TEST_F(CameraDataTest, LevelDataSetsEveryCameraField) {

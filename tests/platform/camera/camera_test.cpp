@@ -204,7 +204,7 @@ TEST_F(CameraTest, ScreenPointsAreInPixelsFromTheBottomLeft) {
   camera.fieldOfView = 90.0f;
   ExpectNear(camera.WorldToScreenPoint({0, 0, 5}), {400, 300, 5});
   ExpectNear(camera.WorldToScreenPoint({0, 5, 5}), {400, 600, 5});  // top edge at 45 degrees up
-  EXPECT_LT(camera.WorldToScreenPoint({0, 0, -5}).z, 0.0f);        // behind the camera
+  EXPECT_LT(camera.WorldToScreenPoint({0, 0, -5}).z, 0.0f);         // behind the camera
 }
 
 // The views are framed on a portrait phone: wider screens keep its vertical view, narrower ones

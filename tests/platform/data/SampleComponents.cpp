@@ -3,10 +3,8 @@
 namespace lb::testing {
 
 void RegisterSampleComponents(ComponentRegistry& registry) {
-  registry.RegisterEnum<Colour>("Colour", {{"Blue", Colour::Blue},
-                                           {"Green", Colour::Green},
-                                           {"Pink", Colour::Pink},
-                                           {"Purple", Colour::Purple}});
+  registry.RegisterEnum<Colour>(
+      "Colour", {{"Blue", Colour::Blue}, {"Green", Colour::Green}, {"Pink", Colour::Pink}, {"Purple", Colour::Purple}});
   registry.Register<Marker>("Marker").Field("id", &Marker::id);
   registry.Register<Settings>("Settings")
       .Field("gravity", &Settings::gravity)

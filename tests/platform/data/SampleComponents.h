@@ -64,10 +64,10 @@ struct Probe : Component {
 
 // Counts and sizes with declared ranges.
 struct Gauge : Component {
-  int count = 1;                // [1, 100]
-  float size = 1.0f;            // [0, 10]
-  Vec3 extent{1, 1, 1};         // [0, 50] each
-  std::vector<int> levels;      // [0, 9] each
+  int count = 1;            // [1, 100]
+  float size = 1.0f;        // [0, 10]
+  Vec3 extent{1, 1, 1};     // [0, 50] each
+  std::vector<int> levels;  // [0, 9] each
 };
 
 // Records its handlers into `events`, with what its fields held at that moment.

@@ -9,7 +9,8 @@ namespace {
 
 std::string Layers(int count, bool distinct) {
   std::string text = R"({"scenes": ["scenes/Boot.json"], "layers": [)";
-  for (int i = 0; i < count; ++i) text += (i ? ",\"" : "\"") + (distinct ? "L" + std::to_string(i) : std::string("a")) + "\"";
+  for (int i = 0; i < count; ++i)
+    text += (i ? ",\"" : "\"") + (distinct ? "L" + std::to_string(i) : std::string("a")) + "\"";
   return text + "]}";
 }
 

@@ -23,7 +23,8 @@ std::string SceneWithField(const std::string& field, const std::string& value) {
     if (std::fabs(actual.get<double>() - expected.get<double>()) < 1e-4) return ::testing::AssertionSuccess();
   } else if (actual.is_array() && expected.is_array() && actual.size() == expected.size()) {
     for (std::size_t i = 0; i < actual.size(); ++i)
-      if (!JsonNear(actual[i], expected[i])) return ::testing::AssertionFailure() << actual.dump() << " != " << expected.dump();
+      if (!JsonNear(actual[i], expected[i]))
+        return ::testing::AssertionFailure() << actual.dump() << " != " << expected.dump();
     return ::testing::AssertionSuccess();
   } else if (actual == expected) {
     return ::testing::AssertionSuccess();
@@ -45,7 +46,8 @@ TEST_P(FieldRoundTrip, ReadsAndWritesBackEveryFieldKind) {
   auto loaded = LoadText(SceneWithField(row.field, row.written));
   ASSERT_TRUE(loaded) << loaded.error();
 
-  const Json scene = WriteScene(world().activeScene(), ComponentRegistry::Current(), &Resources::Current().buildList().layers);
+  const Json scene =
+      WriteScene(world().activeScene(), ComponentRegistry::Current(), &Resources::Current().buildList().layers);
   const Json& probe = scene["objects"][0]["components"][0];
   ASSERT_EQ(probe["type"], "Probe");
   EXPECT_TRUE(JsonNear(probe[row.field], Json::parse(row.readBack))) << row.field << " = " << row.written;
@@ -53,25 +55,27 @@ TEST_P(FieldRoundTrip, ReadsAndWritesBackEveryFieldKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FieldRoundTrip,
-    ::testing::Values(RoundTrip{"flag", "true", "true"}, RoundTrip{"count", "-3", "-3"},
-                      RoundTrip{"count", "4.0", "4"}, RoundTrip{"big", "9007199254740993", "9007199254740993"},
-                      RoundTrip{"speed", "2.5", "2.5"}, RoundTrip{"precise", "0.1", "0.1"},
-                      RoundTrip{"label", R"("hi there")", R"("hi there")"}, RoundTrip{"colour", R"("Pink")", R"("Pink")"},
-                      RoundTrip{"colour", "3", R"("Purple")"}, RoundTrip{"v2", "[1, 2]", "[1, 2]"},
-                      RoundTrip{"v2", R"({"y": 3})", "[0, 3]"}, RoundTrip{"v3", "[1, 2, 3]", "[1, 2, 3]"},
-                      RoundTrip{"v3", R"({"z": 5})", "[1, 1, 5]"}, RoundTrip{"rot", "[0, 90, 0]", "[0, 90, 0]"},
-                      RoundTrip{"rot", "[30, 0, 0]", "[30, 0, 0]"}, RoundTrip{"tint", "[1, 0, 0]", "[1, 0, 0, 1]"},
-                      RoundTrip{"tint", R"("#ff0000")", "[1, 0, 0, 1]"}, RoundTrip{"tint", R"("#00ff0000")", "[0, 1, 0, 0]"},
-                      RoundTrip{"mask", R"(["Ground", "Bot"])", R"(["Ground", "Bot"])"},
-                      RoundTrip{"mask", "32", R"(["Ground"])"}, RoundTrip{"target", R"({"ref": "Other"})", R"({"ref": "Other"})"},
-                      RoundTrip{"target", "null", "null"}, RoundTrip{"anchor", R"({"ref": "Root/Child"})", R"({"ref": "Root/Child"})"},
-                      RoundTrip{"marker", R"({"ref": "Other"})", R"({"ref": "Other"})"},
-                      RoundTrip{"prefab", R"({"template": "Prefabs/Plain"})", R"({"template": "Prefabs/Plain"})"},
-                      RoundTrip{"settings", R"({"asset": "Settings/Main"})", R"({"asset": "Settings/Main"})"},
-                      RoundTrip{"counts", "[1, 2, 3]", "[1, 2, 3]"}, RoundTrip{"flags", "[true, false]", "[true, false]"},
-                      RoundTrip{"colours", R"(["Blue", 1])", R"(["Blue", "Green"])"},
-                      RoundTrip{"targets", R"([{"ref": "Other"}, null, {"ref": "Root"}])", R"([{"ref": "Other"}, null, {"ref": "Root"}])"},
-                      RoundTrip{"prefabs", R"([{"template": "Prefabs/Plain"}])", R"([{"template": "Prefabs/Plain"}])"}));
+    ::testing::Values(
+        RoundTrip{"flag", "true", "true"}, RoundTrip{"count", "-3", "-3"}, RoundTrip{"count", "4.0", "4"},
+        RoundTrip{"big", "9007199254740993", "9007199254740993"}, RoundTrip{"speed", "2.5", "2.5"},
+        RoundTrip{"precise", "0.1", "0.1"}, RoundTrip{"label", R"("hi there")", R"("hi there")"},
+        RoundTrip{"colour", R"("Pink")", R"("Pink")"}, RoundTrip{"colour", "3", R"("Purple")"},
+        RoundTrip{"v2", "[1, 2]", "[1, 2]"}, RoundTrip{"v2", R"({"y": 3})", "[0, 3]"},
+        RoundTrip{"v3", "[1, 2, 3]", "[1, 2, 3]"}, RoundTrip{"v3", R"({"z": 5})", "[1, 1, 5]"},
+        RoundTrip{"rot", "[0, 90, 0]", "[0, 90, 0]"}, RoundTrip{"rot", "[30, 0, 0]", "[30, 0, 0]"},
+        RoundTrip{"tint", "[1, 0, 0]", "[1, 0, 0, 1]"}, RoundTrip{"tint", R"("#ff0000")", "[1, 0, 0, 1]"},
+        RoundTrip{"tint", R"("#00ff0000")", "[0, 1, 0, 0]"},
+        RoundTrip{"mask", R"(["Ground", "Bot"])", R"(["Ground", "Bot"])"}, RoundTrip{"mask", "32", R"(["Ground"])"},
+        RoundTrip{"target", R"({"ref": "Other"})", R"({"ref": "Other"})"}, RoundTrip{"target", "null", "null"},
+        RoundTrip{"anchor", R"({"ref": "Root/Child"})", R"({"ref": "Root/Child"})"},
+        RoundTrip{"marker", R"({"ref": "Other"})", R"({"ref": "Other"})"},
+        RoundTrip{"prefab", R"({"template": "Prefabs/Plain"})", R"({"template": "Prefabs/Plain"})"},
+        RoundTrip{"settings", R"({"asset": "Settings/Main"})", R"({"asset": "Settings/Main"})"},
+        RoundTrip{"counts", "[1, 2, 3]", "[1, 2, 3]"}, RoundTrip{"flags", "[true, false]", "[true, false]"},
+        RoundTrip{"colours", R"(["Blue", 1])", R"(["Blue", "Green"])"},
+        RoundTrip{"targets", R"([{"ref": "Other"}, null, {"ref": "Root"}])",
+                  R"([{"ref": "Other"}, null, {"ref": "Root"}])"},
+        RoundTrip{"prefabs", R"([{"template": "Prefabs/Plain"}])", R"([{"template": "Prefabs/Plain"}])"}));
 
 TEST_F(ContentTest, FieldsLeftOutKeepTheirDefaults) {
   ASSERT_TRUE(LoadText(SceneWithField("count", "9")));
@@ -145,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"anchor", R"({"ref": ""})", R"(anchor: "" names no object)"},
         BadValue{"marker", R"({"ref": "Root/Child"})", R"(marker: object "Root/Child" has no Marker)"},
         BadValue{"prefab", R"({"template": "Prefabs/Missing"})", R"(prefab: template "Prefabs/Missing": )"},
-        BadValue{"prefab", R"({"template": "../build"})", R"(prefab: template "../build": "../build" is not a path inside Resources/)"},
+        BadValue{"prefab", R"({"template": "../build"})",
+                 R"(prefab: template "../build": "../build" is not a path inside Resources/)"},
         BadValue{"prefab", R"({"template": "Prefabs/BadField"})", R"(prefab: template "Prefabs/BadField": )"},
         BadValue{"settings", R"({"asset": "Settings/Missing"})", R"(settings: asset "Settings/Missing": )"},
         BadValue{"settings", R"({"asset": "Prefabs/Plain"})", R"(settings: asset "Prefabs/Plain": )"},

@@ -15,7 +15,8 @@ namespace lb {
 namespace {
 
 std::string Nested(int depth, char open, char close, const std::string& inner) {
-  return std::string(static_cast<std::size_t>(depth), open) + inner + std::string(static_cast<std::size_t>(depth), close);
+  return std::string(static_cast<std::size_t>(depth), open) + inner +
+         std::string(static_cast<std::size_t>(depth), close);
 }
 
 struct StrictCase {
@@ -80,9 +81,9 @@ TEST(StrictJson, StoredFilesHaveTheirOwnLimits) {
 class RegularFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("lb-textfile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("lb-textfile-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -99,7 +100,8 @@ TEST_F(RegularFileTest, ReadsRegularFilesUpToTheCap) {
   auto tooBig = ReadRegularFile(file, 14);
   ASSERT_FALSE(tooBig.ok());
   EXPECT_EQ(tooBig.error(), file.string() + ": larger than 14 bytes");
-  EXPECT_EQ(ReadRegularFile(folder_ / "missing.json", 100).error(), (folder_ / "missing.json").string() + ": file not found");
+  EXPECT_EQ(ReadRegularFile(folder_ / "missing.json", 100).error(),
+            (folder_ / "missing.json").string() + ": file not found");
 }
 
 TEST_F(RegularFileTest, RefusesPipesDevicesAndFoldersWithoutBlocking) {

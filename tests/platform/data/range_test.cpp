@@ -45,16 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         RangedValue{"count", "2147483647", "count: 2147483647 is outside [1, 100]"},
         RangedValue{"count", "-5", "count: -5 is outside [1, 100]"},
         // Not an int at all: the type's own limit speaks first.
-        RangedValue{"count", "3000000000", "count: integer out of range: 3000000000"},
-        RangedValue{"size", "0", ""}, RangedValue{"size", "10", ""},
-        RangedValue{"size", "-0.5", "size: -0.5 is outside [0, 10]"},
+        RangedValue{"count", "3000000000", "count: integer out of range: 3000000000"}, RangedValue{"size", "0", ""},
+        RangedValue{"size", "10", ""}, RangedValue{"size", "-0.5", "size: -0.5 is outside [0, 10]"},
         RangedValue{"size", "10.25", "size: 10.25 is outside [0, 10]"},
-        RangedValue{"size", "1e300", "size: 1e+300 is outside [0, 10]"},
-        RangedValue{"extent", "[0, 50, 0]", ""},
+        RangedValue{"size", "1e300", "size: 1e+300 is outside [0, 10]"}, RangedValue{"extent", "[0, 50, 0]", ""},
         RangedValue{"extent", "[1, 51, 1]", "extent[1]: 51 is outside [0, 50]"},
         RangedValue{"extent", R"({"z": -1})", "extent[2]: -1 is outside [0, 50]"},
-        RangedValue{"levels", "[0, 9, 3]", ""},
-        RangedValue{"levels", "[0, 10]", "levels[1]: 10 is outside [0, 9]"}));
+        RangedValue{"levels", "[0, 9, 3]", ""}, RangedValue{"levels", "[0, 10]", "levels[1]: 10 is outside [0, 9]"}));
 
 TEST_F(ContentTest, EveryComponentOutsideItsRangeIsReported) {
   auto loaded = LoadText(SceneWithGauge("extent", "[-1, 20, 1000]"));
@@ -65,7 +62,8 @@ TEST_F(ContentTest, EveryComponentOutsideItsRangeIsReported) {
 }
 
 TEST_F(ContentTest, RangesHoldForOverridesOfTemplatesToo) {
-  auto loaded = LoadText(R"({"objects": [{"template": "Prefabs/Gauged", "overrides": {"Dial": {"Gauge": {"count": 500}}}}]})");
+  auto loaded =
+      LoadText(R"({"objects": [{"template": "Prefabs/Gauged", "overrides": {"Dial": {"Gauge": {"count": 500}}}}]})");
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error(), "Level0.json: object \"Gauged/Dial\": Gauge.count: 500 is outside [1, 100]");
 }
@@ -79,8 +77,9 @@ TEST_F(ContentTest, RangesHoldForTemplateFilesAndArePassedOnByExtends) {
 
   auto broken = LoadText(R"({"objects": [{"template": "Prefabs/GaugedTooFar"}]})");
   ASSERT_FALSE(broken);
-  EXPECT_NE(broken.error().find("GaugedTooFar.json: object \"GaugedTooFar/Dial\": Gauge.levels[0]: -1 is outside [0, 9]"),
-            std::string::npos)
+  EXPECT_NE(
+      broken.error().find("GaugedTooFar.json: object \"GaugedTooFar/Dial\": Gauge.levels[0]: -1 is outside [0, 9]"),
+      std::string::npos)
       << broken.error();
 }
 

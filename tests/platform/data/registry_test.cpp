@@ -33,7 +33,8 @@ TEST_F(ContentTest, ExtendsTakesOverTheBaseFields) {
   auto& registry = ComponentRegistry::Current();
   registry.Register<Base>("Base").Field("health", &Base::health);
   registry.Register<Derived>("Derived").Extends<Base>().Field("armour", &Derived::armour);
-  ASSERT_TRUE(LoadText(R"({"objects": [{"name": "A", "components": [{"type": "Derived", "health": 3, "armour": 2}]}]})"));
+  ASSERT_TRUE(
+      LoadText(R"({"objects": [{"name": "A", "components": [{"type": "Derived", "health": 3, "armour": 2}]}]})"));
   const auto& derived = Get<Derived>("A");
   EXPECT_EQ(derived.health, 3);
   EXPECT_EQ(derived.armour, 2.0f);
@@ -42,7 +43,11 @@ TEST_F(ContentTest, ExtendsTakesOverTheBaseFields) {
 TEST_F(ContentTest, RefusedRegistrationsAreLoggedAndChangeNothing) {
   LogCapture log;
   auto& registry = ComponentRegistry::Current();
-  registry.Register<Marker>("Marker").Field("type", &Marker::id).Field("enabled", &Marker::id).Field("id", &Marker::id).Field("id", &Marker::id);
+  registry.Register<Marker>("Marker")
+      .Field("type", &Marker::id)
+      .Field("enabled", &Marker::id)
+      .Field("id", &Marker::id)
+      .Field("id", &Marker::id);
   registry.Register<Base>("Marker");  // the name is taken by another class
   registry.Register<Derived>("");
   EXPECT_EQ(log.Count(LogLevel::Error, "component registry"), 5u);

@@ -50,8 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(Level0.json: object "A": unknown key "positon")"},
         BadFile{"WrongEnabled", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "enabled": "no"}]}]})",
                 R"(Level0.json: object "A": Marker.enabled: expected true or false, got "no")"},
-        BadFile{"NestedPath", R"({"objects": [{"name": "Stage1", "children": [{"name": "Cannon", "components": [{"type": "Marker", "id": "x"}]}]}]})",
-                R"(Level0.json: object "Stage1/Cannon": Marker.id: expected an integer, got "x")"},
+        BadFile{
+            "NestedPath",
+            R"({"objects": [{"name": "Stage1", "children": [{"name": "Cannon", "components": [{"type": "Marker", "id": "x"}]}]}]})",
+            R"(Level0.json: object "Stage1/Cannon": Marker.id: expected an integer, got "x")"},
         BadFile{"WrongPosition", R"({"objects": [{"name": "A", "position": "up"}]})",
                 R"(Level0.json: object "A": position: expected [x, y, z] or {"x", "y", "z"}, got "up")"},
         BadFile{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Grond"}]})",
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(Level0.json: object "A": active: expected true or false, got 1)"},
         BadFile{"ChildrenNotArray", R"({"objects": [{"name": "A", "children": {}}]})",
                 R"(Level0.json: object "A": children: expected an array, got an object)"},
-        BadFile{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "B"}}]}]})",
+        BadFile{"MissingReference",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "B"}}]}]})",
                 R"(Level0.json: object "A": Recorder.peer: no object "B")"},
         BadFile{"MissingTemplate", R"({"objects": [{"template": "Prefabs/Nope", "name": "Cannon"}]})",
                 R"(Level0.json: object "Cannon": template "Prefabs/Nope": )"},
@@ -78,21 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(Prefabs/CycleB.json: object "CycleB/CycleA": template "Prefabs/CycleA" contains itself)"},
         BadFile{"OverridesWithoutTemplate", R"({"objects": [{"name": "A", "overrides": {}}]})",
                 R"(Level0.json: object "A": unknown key "overrides")"},
-        BadFile{"OverrideOfMissingObject", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barel": {"active": false}}}]})",
+        BadFile{"OverrideOfMissingObject",
+                R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barel": {"active": false}}}]})",
                 R"(Level0.json: object "Cannon": overrides: no object "Barel" in template "Prefabs/Cannon")"},
-        BadFile{"OverrideOfMissingComponent", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel": {"Marker": {"id": 2}}}}]})",
+        BadFile{"OverrideOfMissingComponent",
+                R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel": {"Marker": {"id": 2}}}}]})",
                 R"(Level0.json: object "Cannon/Barrel": overrides: the object has no Marker)"},
-        BadFile{"OverrideOfUnknownField", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel/Muzzle": {"Marker": {"idd": 2}}}}]})",
-                R"(Level0.json: object "Cannon/Barrel/Muzzle": Marker: unknown field "idd")"},
-        BadFile{"OverrideWrongType", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel/Muzzle": {"Marker": {"id": "x"}}}}]})",
-                R"(Level0.json: object "Cannon/Barrel/Muzzle": Marker.id: expected an integer, got "x")"},
-        BadFile{"OverrideMissingReference", R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"": {"Probe": {"target": {"ref": "Barrel"}}}}}]})",
-                R"(Level0.json: object "Cannon": Probe.target: no object "Barrel")"}),
+        BadFile{
+            "OverrideOfUnknownField",
+            R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel/Muzzle": {"Marker": {"idd": 2}}}}]})",
+            R"(Level0.json: object "Cannon/Barrel/Muzzle": Marker: unknown field "idd")"},
+        BadFile{
+            "OverrideWrongType",
+            R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"Barrel/Muzzle": {"Marker": {"id": "x"}}}}]})",
+            R"(Level0.json: object "Cannon/Barrel/Muzzle": Marker.id: expected an integer, got "x")"},
+        BadFile{
+            "OverrideMissingReference",
+            R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"": {"Probe": {"target": {"ref": "Barrel"}}}}}]})",
+            R"(Level0.json: object "Cannon": Probe.target: no object "Barrel")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase {
   const char* name;
-  const char* format;  // the value written for "format", or null to leave the key out
+  const char* format;   // the value written for "format", or null to leave the key out
   const char* problem;  // the whole error, or null when the file loads
 };
 void PrintTo(const FormatCase& row, std::ostream* os) { *os << row.name; }
@@ -104,7 +115,8 @@ TEST_P(SceneFormat, OnlyFormatOneIsRead) {
   const FormatCase& row = GetParam();
   const std::string key = row.format ? std::string(R"("format": )") + row.format + ", " : std::string();
   // The unknown type would be a second problem if the objects were read past a bad format.
-  const std::string objects = row.problem ? R"([{"name": "A", "components": [{"type": "Nope"}]}])" : R"([{"name": "A"}])";
+  const std::string objects =
+      row.problem ? R"([{"name": "A", "components": [{"type": "Nope"}]}])" : R"([{"name": "A"}])";
   auto loaded = LoadText("{" + key + R"("objects": )" + objects + "}", "scenes/Level9.json");
   if (!row.problem) {
     ASSERT_TRUE(loaded) << loaded.error();
@@ -119,15 +131,15 @@ TEST_P(SceneFormat, OnlyFormatOneIsRead) {
 INSTANTIATE_TEST_SUITE_P(
     Versions, SceneFormat,
     ::testing::Values(
-        FormatCase{"Absent", nullptr, nullptr}, FormatCase{"One", "1", nullptr}, FormatCase{"OnePointZero", "1.0", nullptr},
+        FormatCase{"Absent", nullptr, nullptr}, FormatCase{"One", "1", nullptr},
+        FormatCase{"OnePointZero", "1.0", nullptr},
         FormatCase{"Two", "2", "scenes/Level9.json: format 2 is not one this build reads (it reads format 1)"},
         FormatCase{"Text", R"("1")",
                    R"(scenes/Level9.json: format "1" is not one this build reads (it reads format 1))"},
         FormatCase{"Negative", "-1", "scenes/Level9.json: format -1 is not one this build reads (it reads format 1)"},
         FormatCase{"Fraction", "1.5", "scenes/Level9.json: format 1.5 is not one this build reads (it reads format 1)"},
         FormatCase{"Null", "null", "scenes/Level9.json: format null is not one this build reads (it reads format 1)"},
-        FormatCase{"List", "[1]",
-                   "scenes/Level9.json: format: expected 1, got an array"}),
+        FormatCase{"List", "[1]", "scenes/Level9.json: format: expected 1, got an array"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string Repeated(std::string_view piece, int times) {
@@ -138,8 +150,8 @@ std::string Repeated(std::string_view piece, int times) {
 
 // Nesting is refused before anything recurses through it.
 TEST_F(ContentTest, DeeplyNestedFilesAreRefusedAtParse) {
-  const std::string deepChildren = R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", 10000) + "{}" +
-                                   Repeated("]}", 10000) + "]}";
+  const std::string deepChildren =
+      R"({"objects": [)" + Repeated(R"({"name": "A", "children": [)", 10000) + "{}" + Repeated("]}", 10000) + "]}";
   const std::string deepField = R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counts": )" +
                                 Repeated("[", 100000) + Repeated("]", 100000) + "}]}]}";
   for (const std::string* text : {&deepChildren, &deepField}) {

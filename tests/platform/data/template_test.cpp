@@ -75,14 +75,16 @@ TEST_F(ContentTest, NestedTemplatesKeepReferencesWithinEachLevel) {
 }
 
 TEST_F(ContentTest, IndexedOverridesPickTheNthComponentOfAType) {
-  ASSERT_TRUE(LoadText(R"({"objects": [{"template": "Prefabs/Twins", "overrides": {".": {"Marker[1]": {"id": 5}}}}]})"));
+  ASSERT_TRUE(
+      LoadText(R"({"objects": [{"template": "Prefabs/Twins", "overrides": {".": {"Marker[1]": {"id": 5}}}}]})"));
   std::vector<Marker*> markers;
   At("Twins")->GetComponents(markers);
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_EQ(markers[0]->id, 1);
   EXPECT_EQ(markers[1]->id, 5);
 
-  auto beyond = LoadText(R"({"objects": [{"template": "Prefabs/Twins", "overrides": {"": {"Marker[2]": {"id": 5}}}}]})");
+  auto beyond =
+      LoadText(R"({"objects": [{"template": "Prefabs/Twins", "overrides": {"": {"Marker[2]": {"id": 5}}}}]})");
   ASSERT_FALSE(beyond);
   EXPECT_NE(beyond.error().find(R"(object "Twins": overrides: the object has no Marker[2])"), std::string::npos)
       << beyond.error();

@@ -39,7 +39,9 @@ class EffectsDataTest : public lb::testing::EngineTest {
     std::filesystem::remove_all(root_);
   }
 
-  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) { return lb::testing::LoadSceneText(text); }
+  static lb::Result<std::vector<lb::GameObject*>> Load(std::string_view text) {
+    return lb::testing::LoadSceneText(text);
+  }
 
   std::filesystem::path root_;
 };

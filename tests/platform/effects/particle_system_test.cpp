@@ -89,7 +89,8 @@ TEST_F(ParticleSystemTest, LoopingSystemBurstsEveryCycle) {
 }
 
 TEST_F(ParticleSystemTest, StopLetsParticlesLiveOnUnlessCleared) {
-  for (auto behavior : {lb::ParticleSystemStopBehavior::StopEmitting, lb::ParticleSystemStopBehavior::StopEmittingAndClear}) {
+  for (auto behavior :
+       {lb::ParticleSystemStopBehavior::StopEmitting, lb::ParticleSystemStopBehavior::StopEmittingAndClear}) {
     ParticleSystem& system = Burst(5.0f, 1.0f, true);
     system.Play();
     StepFrames(1);

@@ -52,7 +52,7 @@ TEST_F(RendererTest, OwnMaterialLeavesOthersSharingTheOriginalUnchanged) {
   EXPECT_EQ(other.color(), Rgba::white);
   EXPECT_EQ(shared.color, Rgba::white);
   EXPECT_EQ(other.sharedMaterial(), &shared);
-  EXPECT_NE(guard.sharedMaterial(), &shared);  // the copy now stands for it
+  EXPECT_NE(guard.sharedMaterial(), &shared);            // the copy now stands for it
   EXPECT_EQ(&guard.material(), guard.sharedMaterial());  // made once, then the same
 }
 

@@ -114,11 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"C.enter", "C.exit", "A.enter", "A.exit", "B.enter", "B.exit", "Idle.enter", "B.enter.done",
                     "A.enter.done"},
                    Idle},
-        SwitchCase{"EntryActionSwitchingToItselfDoesNothing",
-                   {{A, When::OnEnter, A}},
-                   {A},
-                   {"A.enter", "A.enter.done"},
-                   A},
+        SwitchCase{
+            "EntryActionSwitchingToItselfDoesNothing", {{A, When::OnEnter, A}}, {A}, {"A.enter", "A.enter.done"}, A},
         SwitchCase{"SwitchFromAnExitActionWins",
                    {{A, When::OnExit, C}},
                    {A, B},

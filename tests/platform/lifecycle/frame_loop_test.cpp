@@ -429,7 +429,8 @@ TEST_F(Passes, SteadyFramesAllocateNothingEvenWhileObjectsAreDestroyed) {
     doomed.back()->AddComponent<Ticker>();
   }
   StepFrames(2);
-  EXPECT_NO_ALLOCATIONS(for (lb::GameObject* object : doomed) {
+  EXPECT_NO_ALLOCATIONS(for (lb::GameObject* object
+                             : doomed) {
     lb::Destroy(*object);
     StepFrames(1);
   });

@@ -14,8 +14,7 @@ struct ScalarCase {
 };
 
 TEST(Mathf, DeltaAngleIsTheShortestSignedDifference) {
-  const ScalarCase cases[] = {{0, 90, 90},    {0, 270, -90}, {350, 10, 20},
-                              {10, 350, -20}, {0, 180, 180}, {720, 45, 45}};
+  const ScalarCase cases[] = {{0, 90, 90}, {0, 270, -90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {720, 45, 45}};
   for (const ScalarCase& c : cases) {
     EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
   }

@@ -109,19 +109,15 @@ TEST(Quat, SlerpTakesTheShortestArc) {
       {"end", Quat::identity, yaw90, 1.0f, yaw90},
       {"t above 1 clamps", Quat::identity, yaw90, 2.0f, yaw90},
       {"t below 0 clamps", Quat::identity, yaw90, -1.0f, Quat::identity},
-      {"halfway the short way round", Quat::identity, Quat::Euler(0, 270, 0), 0.5f,
-       Quat::Euler(0, -45, 0)},
-      {"negated target is the same rotation", Quat::identity, negatedYaw90, 0.5f,
-       Quat::Euler(0, 45, 0)},
+      {"halfway the short way round", Quat::identity, Quat::Euler(0, 270, 0), 0.5f, Quat::Euler(0, -45, 0)},
+      {"negated target is the same rotation", Quat::identity, negatedYaw90, 0.5f, Quat::Euler(0, 45, 0)},
       {"nearly equal", Quat::identity, Quat::Euler(0, 0.01f, 0), 0.5f, Quat::Euler(0, 0.005f, 0)},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(SameRotation(Quat::Slerp(c.from, c.to, c.t), c.expected)) << c.name;
   }
-  EXPECT_TRUE(
-      SameRotation(Quat::SlerpUnclamped(Quat::identity, yaw90, 2.0f), Quat::Euler(0, 180, 0)));
-  EXPECT_TRUE(SameRotation(Quat::Lerp(Quat::identity, Quat::Euler(0, 270, 0), 0.5f),
-                           Quat::Euler(0, -45, 0)));
+  EXPECT_TRUE(SameRotation(Quat::SlerpUnclamped(Quat::identity, yaw90, 2.0f), Quat::Euler(0, 180, 0)));
+  EXPECT_TRUE(SameRotation(Quat::Lerp(Quat::identity, Quat::Euler(0, 270, 0), 0.5f), Quat::Euler(0, -45, 0)));
 }
 
 TEST(Quat, RotateTowardsStepsWithoutOvershooting) {
@@ -139,8 +135,7 @@ TEST(Quat, RotateTowardsStepsWithoutOvershooting) {
       {"negative step turns away", -30.0f, Quat::Euler(0, -30, 0)},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(SameRotation(Quat::RotateTowards(Quat::identity, target, c.maxDegrees), c.expected))
-        << c.name;
+    EXPECT_TRUE(SameRotation(Quat::RotateTowards(Quat::identity, target, c.maxDegrees), c.expected)) << c.name;
   }
   EXPECT_TRUE(SameRotation(Quat::RotateTowards(target, target, 10.0f), target, 0.0));
 }
@@ -188,16 +183,14 @@ TEST(Quat, FromToRotationTurnsOneDirectionOntoTheOther) {
     Vec3 to;
   };
   const Case cases[] = {
-      {Vec3::forward, Vec3::right}, {{0, 0, 4}, {0, 3, 3}}, {Vec3::forward, Vec3::back},
-      {Vec3::right, Vec3::left},    {Vec3::up, Vec3::down}, {{1, 2, 3}, {1, 2, 3}},
-      {{1, 2, 3}, {-3, 0.5f, 2}},
+      {Vec3::forward, Vec3::right}, {{0, 0, 4}, {0, 3, 3}}, {Vec3::forward, Vec3::back}, {Vec3::right, Vec3::left},
+      {Vec3::up, Vec3::down},       {{1, 2, 3}, {1, 2, 3}}, {{1, 2, 3}, {-3, 0.5f, 2}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Near(Quat::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized()))
         << testing::PrintToString(c.from) << " -> " << testing::PrintToString(c.to);
   }
-  EXPECT_TRUE(
-      SameRotation(Quat::FromToRotation(Vec3::forward, Vec3::right), Quat::Euler(0, 90, 0)));
+  EXPECT_TRUE(SameRotation(Quat::FromToRotation(Vec3::forward, Vec3::right), Quat::Euler(0, 90, 0)));
   EXPECT_TRUE(SameRotation(Quat::FromToRotation(Vec3::zero, Vec3::right), Quat::identity, 0.0));
 }
 

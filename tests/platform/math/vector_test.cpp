@@ -13,8 +13,7 @@ TEST(Vec3, EqualityToleratesSquaredDifferenceBelow1e10) {
     bool equal;
   };
   // Offsets along one axis; the squared threshold sits at an offset of 1e-5.
-  const Case cases[] = {
-      {0.0f, true}, {5e-6f, true}, {9e-6f, true}, {1.1e-5f, false}, {1e-3f, false}};
+  const Case cases[] = {{0.0f, true}, {5e-6f, true}, {9e-6f, true}, {1.1e-5f, false}, {1e-3f, false}};
   const Vec3 base{3, -2, 7};
   for (const Case& c : cases) {
     EXPECT_EQ((base == base + Vec3{c.offset, 0, 0}), c.equal) << c.offset;
@@ -43,9 +42,8 @@ TEST(Vec3, AngleIsUnsignedDegrees) {
     float degrees;
   };
   const Case cases[] = {
-      {Vec3::forward, Vec3::right, 90}, {Vec3::forward, Vec3::back, 180},
-      {{2, 0, 2}, Vec3::forward, 45},   {Vec3::up, {0, 5, 0}, 0},
-      {Vec3::zero, Vec3::forward, 0},
+      {Vec3::forward, Vec3::right, 90}, {Vec3::forward, Vec3::back, 180}, {{2, 0, 2}, Vec3::forward, 45},
+      {Vec3::up, {0, 5, 0}, 0},         {Vec3::zero, Vec3::forward, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Vec3::Angle(c.from, c.to), c.degrees, 1e-3f);

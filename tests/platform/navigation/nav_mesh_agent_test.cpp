@@ -16,11 +16,11 @@ namespace {
 using lb::NavMeshAgent;
 using lb::NavMeshBuildSource;
 using lb::NavMeshPathStatus;
+using lb::Near;
 using lb::Quat;
 using lb::Vec3;
 using lb::testing::AddFloor;
 using lb::testing::DistanceToFootprint;
-using lb::Near;
 
 constexpr Vec3 kWallCenter{0, 1, 0};
 constexpr Vec3 kWallSize{6, 2, 1};
@@ -54,9 +54,12 @@ TEST_F(NavMeshAgentTest, WalksAroundACarvedObstacleAndArrives) {
   EXPECT_GT(agent.remainingDistance(), 12.0f);
 
   float closestToWall = 100.0f;
-  const int frames = StepUntil([&] { return Arrived(agent); }, 60 * 20, [&] {
-    closestToWall = std::min(closestToWall, DistanceToFootprint(agent.transform().position(), kWallCenter, kWallSize));
-  });
+  const int frames =
+      StepUntil([&] { return Arrived(agent); }, 60 * 20,
+                [&] {
+                  closestToWall = std::min(closestToWall,
+                                           DistanceToFootprint(agent.transform().position(), kWallCenter, kWallSize));
+                });
   ASSERT_GT(frames, 0) << "never arrived; remaining " << agent.remainingDistance();
   EXPECT_GE(closestToWall, agent.radius - 0.15f);  // within a voxel or so of the radius
   EXPECT_TRUE(Near(agent.transform().position(), {0, 0, 5}, 0.05f));
@@ -216,7 +219,9 @@ TEST_F(NavMeshAgentTest, ADisabledAgentDoesNotBlockAndAnEnabledOneKeepsApart) {
   standing.set_enabled(false);
   ASSERT_TRUE(walker.SetDestination({8, 0, -6}));
   float closest = 100.0f;
-  auto track = [&] { closest = std::min(closest, Vec3::Distance(walker.transform().position(), standing.transform().position())); };
+  auto track = [&] {
+    closest = std::min(closest, Vec3::Distance(walker.transform().position(), standing.transform().position()));
+  };
   ASSERT_GT(StepUntil([&] { return Arrived(walker); }, 60 * 10, track), 0);
   EXPECT_LT(closest, 0.1f);  // walked straight through its spot
 
@@ -312,7 +317,8 @@ Track WalkClusters(const std::vector<int>& clusters, int agentsEach, int frames)
     const float x = -80.0f + 40.0f * static_cast<float>(cluster);
     for (int i = 0; i < agentsEach; ++i) {
       lb::GameObject& object = world.CreateGameObject("Agent");
-      object.transform().set_position({x + 0.3f * static_cast<float>(i % 3), 0, -10.0f + 0.25f * static_cast<float>(i / 3)});
+      object.transform().set_position(
+          {x + 0.3f * static_cast<float>(i % 3), 0, -10.0f + 0.25f * static_cast<float>(i / 3)});
       NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
       agent.radius = i % 4 == 0 ? 0.6f : 0.4f;
       EXPECT_TRUE(agent.SetDestination({x + 1.0f, 0, 12.0f}));

@@ -20,9 +20,9 @@ using lb::NavMeshBuildSource;
 using lb::NavMeshHit;
 using lb::NavMeshPath;
 using lb::NavMeshPathStatus;
+using lb::Near;
 using lb::Vec3;
 using lb::testing::AddFloor;
-using lb::Near;
 
 class NavMeshBakeTest : public lb::testing::NavigationTest {};
 
@@ -98,8 +98,8 @@ TEST_F(NavMeshBakeTest, RotatedObstaclesAreCarvedAlongTheirOwnAxes) {
   AddFloor(source, 20, 20);
   source.AddObstacleBox({0, 1, 0}, {8, 2, 0.5f}, lb::Quat::Euler(0, 45, 0));
   Bake(source);
-  EXPECT_FALSE(OnMesh({2, 0, -2}, 0.1f));   // on the rotated wall's line
-  EXPECT_TRUE(OnMesh({2.5f, 0, 2.5f}));   // far off it, where the unrotated wall would be near
+  EXPECT_FALSE(OnMesh({2, 0, -2}, 0.1f));  // on the rotated wall's line
+  EXPECT_TRUE(OnMesh({2.5f, 0, 2.5f}));    // far off it, where the unrotated wall would be near
 }
 
 TEST_F(NavMeshBakeTest, SeparateGroundBakesAsIslands) {
@@ -248,11 +248,10 @@ TEST_F(NavMeshBakeTest, SamplePositionFindsTheNearestPointWithinTheDistance) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{1, 1, 2}, 1.5f, true, {1, 0, 2}},       // straight down
-      {{1, 1, 2}, 0.9f, false, {1, 1, 2}},      // the floor is 1 away
-      {{6, 0, 0}, 2.0f, true, {4.5f, 0, 0}},    // beside the mesh: its nearest edge
-      {{6, 0, 0}, 1.0f, false, {6, 0, 0}},
-      {{0, 0, 0}, 0.01f, true, {0, 0, 0}},      // on the mesh itself
+      {{1, 1, 2}, 1.5f, true, {1, 0, 2}},                                          // straight down
+      {{1, 1, 2}, 0.9f, false, {1, 1, 2}},                                         // the floor is 1 away
+      {{6, 0, 0}, 2.0f, true, {4.5f, 0, 0}},                                       // beside the mesh: its nearest edge
+      {{6, 0, 0}, 1.0f, false, {6, 0, 0}},   {{0, 0, 0}, 0.01f, true, {0, 0, 0}},  // on the mesh itself
   };
   for (const Case& c : cases) {
     NavMeshHit hit;

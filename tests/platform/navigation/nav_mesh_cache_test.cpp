@@ -92,13 +92,19 @@ TEST_F(NavMeshCacheFile, AnyChangeOfTheBakeInputMakesItStale) {
   };
   const Case cases[] = {
       {"a box moved a hair", [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.boxes[1].center.x += 1e-4f; }},
-      {"a box turned", [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.boxes[2].rotation = Quat::Euler(0, 1, 0); }},
+      {"a box turned",
+       [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.boxes[2].rotation = Quat::Euler(0, 1, 0); }},
       {"a box resized", [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.boxes[0].halfExtents.z += 0.5f; }},
       {"ground became obstacle",
        [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.boxes[2].kind = lb::NavMeshSourceKind::Obstacle; }},
-      {"a box more", [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.AddBox({0, 0, -20}, {1, 1, 1}); }},
+      {"a box more",
+       [](NavMeshBuildSource& s, NavMeshBuildSettings&) {
+         s.AddBox({0, 0, -20}, {1, 1, 1});
+       }},
       {"a triangle more",
-       [](NavMeshBuildSource& s, NavMeshBuildSettings&) { s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}); }},
+       [](NavMeshBuildSource& s, NavMeshBuildSettings&) {
+         s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1});
+       }},
       {"the boxes in another order",
        [](NavMeshBuildSource& s, NavMeshBuildSettings&) { std::swap(s.boxes[0], s.boxes[1]); }},
       {"another cell size", [](NavMeshBuildSource&, NavMeshBuildSettings& n) { n.cellSize = 0.3f; }},
@@ -221,9 +227,8 @@ class NavMeshCacheLoad : public lb::testing::NavigationTest {
     return edges;
   }
   static bool SameEdges(const std::vector<lb::NavMeshBoundaryEdge>& a, const std::vector<lb::NavMeshBoundaryEdge>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-      return std::memcmp(&x, &y, sizeof x) == 0;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; });
   }
 
   lb::testing::ScratchContent content_;
@@ -264,7 +269,8 @@ TEST_F(NavMeshCacheLoad, ADamagedOrStaleFileIsBakedAgainAndReplaced) {
     const char* what;
     const Bytes& bytes;
     bool warned;
-  } cases[] = {{"truncated", truncated, true}, {"a bit flipped", flipped, true}, {"another level's", otherLevel, false}};
+  } cases[] = {
+      {"truncated", truncated, true}, {"a bit flipped", flipped, true}, {"another level's", otherLevel, false}};
   for (const auto& spoiled : cases) {
     WriteBytes(laneCache_, spoiled.bytes);
     EXPECT_NE(navigation().StoredMeshProblem(), "") << spoiled.what;

@@ -16,8 +16,8 @@ using lb::BoxCollider;
 using lb::CapsuleCollider;
 using lb::GameObject;
 using lb::NavMeshSourceKind;
-using lb::SphereCollider;
 using lb::Near;
+using lb::SphereCollider;
 
 class NavMeshColliderSourceTest : public lb::testing::NavigationTest {
  protected:

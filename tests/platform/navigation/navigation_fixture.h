@@ -39,8 +39,8 @@ class NavigationTest : public EngineTest {
   }
 
   // Steps frames until done() holds, at most maxFrames; calls each() after every frame.
-  static int StepUntil(const std::function<bool()>& done, int maxFrames,
-                       const std::function<void()>& each = [] {}) {
+  static int StepUntil(
+      const std::function<bool()>& done, int maxFrames, const std::function<void()>& each = [] {}) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       world().Step(1.0 / 60.0);
       each();

@@ -48,7 +48,6 @@ TEST_F(PhysicsAllocationTest, OverlapQueriesAllocateNothing) {
   EXPECT_NO_ALLOCATIONS(physics().CheckCapsule({6.0f, 1.0f, 0.0f}, {6.0f, -0.1f, 0.0f}, 0.3f, 1 << kGroundLayer));
 }
 
-
 // A pooled copy switched off and on again, as pools and cannons do at every shot: once it has
 // been switched on once, its records and Bullet objects are reused.
 TEST_F(PhysicsAllocationTest, SwitchingABodyOffAndOnAgainAllocatesNothing) {

@@ -116,8 +116,8 @@ TEST_F(PhysicsQueryTest, GroundCapsuleUnderACharacterFindsTheGround) {
   EXPECT_TRUE(physics().CheckCapsule(bounds.center, bottom, 0.6f * capsule.radius(), kGroundMask));
   character.transform().set_position({0.0f, 3.0f, 0.0f});
   Simulate(1);
-  EXPECT_FALSE(physics().CheckCapsule(capsule.bounds().center, capsule.bounds().center + Vec3::down * 1.1f,
-                                      0.24f, kGroundMask));
+  EXPECT_FALSE(
+      physics().CheckCapsule(capsule.bounds().center, capsule.bounds().center + Vec3::down * 1.1f, 0.24f, kGroundMask));
 }
 
 TEST_F(PhysicsQueryTest, CapsuleOverlapFindsCollidersAlongItsWholeLength) {
@@ -280,17 +280,16 @@ RayCase TurnedBoxFace() {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeRayTest,
-    ::testing::Values(
-        RayCase{"BoxFace", Box({1, 1, 1}), {-5, 0.5f, 0}, Vec3::right, true, 4.0f, Vec3::left},
-        TurnedBoxFace(),
-        RayCase{"BoxMissed", Box({1, 1, 1}), {-5, 1.5f, 0}, Vec3::right, false, 0, {}},
-        RayCase{"BoxBehind", Box({1, 1, 1}), {5, 0, 0}, Vec3::right, false, 0, {}},
-        RayCase{"SphereFront", Sphere(2, {0, 0, 10}), Vec3::zero, Vec3::forward, true, 8.0f, Vec3::back},
-        RayCase{"SphereInside", Sphere(2), Vec3::zero, Vec3::forward, false, 0, {}},
-        RayCase{"CapsuleSide", Capsule(0.5f, 1.0f, 1), {-3, 0.5f, 0}, Vec3::right, true, 2.5f, Vec3::left},
-        RayCase{"CapsuleCap", Capsule(0.5f, 1.0f, 1), {0, 5, 0}, Vec3::down, true, 3.5f, Vec3::up},
-        RayCase{"CapsuleAlongX", Capsule(0.5f, 1.0f, 0), {5, 0, 0}, Vec3::left, true, 3.5f, Vec3::right},
-        RayCase{"CapsuleInside", Capsule(0.5f, 1.0f, 1), {0, 1.2f, 0}, Vec3::up, false, 0, {}}),
+    ::testing::Values(RayCase{"BoxFace", Box({1, 1, 1}), {-5, 0.5f, 0}, Vec3::right, true, 4.0f, Vec3::left},
+                      TurnedBoxFace(), RayCase{"BoxMissed", Box({1, 1, 1}), {-5, 1.5f, 0}, Vec3::right, false, 0, {}},
+                      RayCase{"BoxBehind", Box({1, 1, 1}), {5, 0, 0}, Vec3::right, false, 0, {}},
+                      RayCase{"SphereFront", Sphere(2, {0, 0, 10}), Vec3::zero, Vec3::forward, true, 8.0f, Vec3::back},
+                      RayCase{"SphereInside", Sphere(2), Vec3::zero, Vec3::forward, false, 0, {}},
+                      RayCase{
+                          "CapsuleSide", Capsule(0.5f, 1.0f, 1), {-3, 0.5f, 0}, Vec3::right, true, 2.5f, Vec3::left},
+                      RayCase{"CapsuleCap", Capsule(0.5f, 1.0f, 1), {0, 5, 0}, Vec3::down, true, 3.5f, Vec3::up},
+                      RayCase{"CapsuleAlongX", Capsule(0.5f, 1.0f, 0), {5, 0, 0}, Vec3::left, true, 3.5f, Vec3::right},
+                      RayCase{"CapsuleInside", Capsule(0.5f, 1.0f, 1), {0, 1.2f, 0}, Vec3::up, false, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeGeometryTest, SegmentDistanceToABoxIsExact) {

@@ -220,15 +220,18 @@ TEST_P(ConstraintTest, FrozenAxesDoNotMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, ConstraintTest,
-    ::testing::Values(
-        ConstraintCase{"None", RigidbodyConstraints::None, {1, 1, 1}, {1, 1, 1}},
-        ConstraintCase{"PositionY", RigidbodyConstraints::FreezePositionY, {1, 0, 1}, {1, 1, 1}},
-        ConstraintCase{"PositionXZ", RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
-                       {0, 1, 0}, {1, 1, 1}},
-        ConstraintCase{"Rotation", RigidbodyConstraints::FreezeRotation, {1, 1, 1}, {0, 0, 0}},
-        ConstraintCase{"RotationXZ", RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ,
-                       {1, 1, 1}, {0, 1, 0}},
-        ConstraintCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}, {0, 0, 0}}),
+    ::testing::Values(ConstraintCase{"None", RigidbodyConstraints::None, {1, 1, 1}, {1, 1, 1}},
+                      ConstraintCase{"PositionY", RigidbodyConstraints::FreezePositionY, {1, 0, 1}, {1, 1, 1}},
+                      ConstraintCase{"PositionXZ",
+                                     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
+                                     {0, 1, 0},
+                                     {1, 1, 1}},
+                      ConstraintCase{"Rotation", RigidbodyConstraints::FreezeRotation, {1, 1, 1}, {0, 0, 0}},
+                      ConstraintCase{"RotationXZ",
+                                     RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ,
+                                     {1, 1, 1},
+                                     {0, 1, 0}},
+                      ConstraintCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsSimulationTest, ConstrainedVelocitySetDirectlyStaysOffTheFrozenAxis) {
@@ -430,8 +433,8 @@ TEST_F(PhysicsSimulationTest, ASleepingPairStaysTouchingWithoutANewContactWhenIt
   collect("switched off and on");
 
   EXPECT_EQ(log, (std::vector<std::string>{"Ground<Lower", "Lower<Ground", "asleep", "woken", "Lower<Upper",
-                                           "Upper<Lower", "landed on", "Ground<Lower", "Lower<Ground",
-                                           "Lower<Upper", "Upper<Lower", "switched off and on"}));
+                                           "Upper<Lower", "landed on", "Ground<Lower", "Lower<Ground", "Lower<Upper",
+                                           "Upper<Lower", "switched off and on"}));
 }
 
 // What is kept of sleeping pairs from step to step must go with their manifold: ground taken

@@ -21,7 +21,8 @@ constexpr std::size_t kLargeValue = 16 * 1024;  // several pages, so a write tak
 
 // Version v of the content: one large value that differs in size and bytes between versions.
 void FillVersion(PrefsStore& store, int version) {
-  store.SetString("payload", std::string(kLargeValue + static_cast<std::size_t>(version) * 4099, static_cast<char>('a' + version)));
+  store.SetString(
+      "payload", std::string(kLargeValue + static_cast<std::size_t>(version) * 4099, static_cast<char>('a' + version)));
   store.SetInt("version", version);
 }
 

@@ -37,8 +37,8 @@ class PrefsStoreTest : public ::testing::Test {
 bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST_F(PrefsStoreTest, IntegersRoundTripThroughTheFile) {
-  const std::vector<std::int32_t> values = {0, 1, -1, 3, std::numeric_limits<std::int32_t>::min(),
-                                            std::numeric_limits<std::int32_t>::max()};
+  const std::vector<std::int32_t> values = {
+      0, 1, -1, 3, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
   PrefsStore store = Opened();
   for (std::size_t i = 0; i < values.size(); ++i) store.SetInt("int" + std::to_string(i), values[i]);
   ASSERT_TRUE(store.Save());
@@ -47,10 +47,19 @@ TEST_F(PrefsStoreTest, IntegersRoundTripThroughTheFile) {
 }
 
 TEST_F(PrefsStoreTest, FloatsRoundTripBitForBit) {
-  const std::vector<float> values = {0.0f, -0.0f, 0.5f, 0.1f, -3.0f, 7.038531e-26f, 16777216.0f,
-                                     std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                                     std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-                                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+  const std::vector<float> values = {0.0f,
+                                     -0.0f,
+                                     0.5f,
+                                     0.1f,
+                                     -3.0f,
+                                     7.038531e-26f,
+                                     16777216.0f,
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};
   PrefsStore store = Opened();
   for (std::size_t i = 0; i < values.size(); ++i) store.SetFloat("float" + std::to_string(i), values[i]);
@@ -64,8 +73,13 @@ TEST_F(PrefsStoreTest, FloatsRoundTripBitForBit) {
 }
 
 TEST_F(PrefsStoreTest, StringsRoundTripWithEscapesAndUnicode) {
-  const std::vector<std::string> values = {"", "plain", "quote \" backslash \\ slash /", "line\nbreak\ttab",
-                                           std::string("nul\0inside", 10), "\x01\x1f control", "Grüße, 世界, 🙂",
+  const std::vector<std::string> values = {"",
+                                           "plain",
+                                           "quote \" backslash \\ slash /",
+                                           "line\nbreak\ttab",
+                                           std::string("nul\0inside", 10),
+                                           "\x01\x1f control",
+                                           "Grüße, 世界, 🙂",
                                            "{\"CurrentLevelIndex\":0,\"FakeLevelIndex\":0}"};
   PrefsStore store = Opened();
   for (std::size_t i = 0; i < values.size(); ++i) store.SetString("string" + std::to_string(i), values[i]);
@@ -210,21 +224,22 @@ TEST_P(CorruptPrefsFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, CorruptPrefsFileTest,
-    ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Garbage", "\x89PNG not json"},
-                      CorruptCase{"Truncated", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3"},
-                      CorruptCase{"Array", "[1, 2, 3]"}, CorruptCase{"NoVersion", "{\"entries\": {}}"},
-                      CorruptCase{"FutureVersion", "{\"version\": 2, \"entries\": {}}"},
-                      CorruptCase{"EntriesNotAnObject", "{\"version\": 1, \"entries\": []}"},
-                      CorruptCase{"InvalidUtf8OutsideStrings", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}}}\xff"},
-                      CorruptCase{"RepeatedKey", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}, \"a\": {\"int\": 4}}}"},
-                      // Deeper than any reader should recurse: refused while parsing, never printed.
-                      CorruptCase{"DeeplyNestedEntry", "{\"version\": 1, \"entries\": {\"a\": {\"int\": " +
-                                                           std::string(80000, '[') + std::string(80000, ']') + "}}}"}),
+    ::testing::Values(
+        CorruptCase{"Empty", ""}, CorruptCase{"Garbage", "\x89PNG not json"},
+        CorruptCase{"Truncated", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3"},
+        CorruptCase{"Array", "[1, 2, 3]"}, CorruptCase{"NoVersion", "{\"entries\": {}}"},
+        CorruptCase{"FutureVersion", "{\"version\": 2, \"entries\": {}}"},
+        CorruptCase{"EntriesNotAnObject", "{\"version\": 1, \"entries\": []}"},
+        CorruptCase{"InvalidUtf8OutsideStrings", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}}}\xff"},
+        CorruptCase{"RepeatedKey", "{\"version\": 1, \"entries\": {\"a\": {\"int\": 3}, \"a\": {\"int\": 4}}}"},
+        // Deeper than any reader should recurse: refused while parsing, never printed.
+        CorruptCase{"DeeplyNestedEntry", "{\"version\": 1, \"entries\": {\"a\": {\"int\": " + std::string(80000, '[') +
+                                             std::string(80000, ']') + "}}}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, AFileNestedPastTheCapIsKeptAsideWithAShortWarning) {
-  const std::string deep = "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"x\"}, \"b\": " +
-                           std::string(65, '[') + std::string(65, ']') + "}}";
+  const std::string deep = "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"x\"}, \"b\": " + std::string(65, '[') +
+                           std::string(65, ']') + "}}";
   temp.WritePrefsFile(deep);
   LogCapture log;
   PrefsStore store = Opened();
@@ -452,15 +467,17 @@ TEST_P(DefaultDataFolderTest, FollowsTheXdgVariables) {
   EXPECT_EQ(DataFolder::DefaultPath(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DefaultDataFolderTest,
-    ::testing::Values(DefaultFolderCase{"XdgDataHome", "/x/data", "/home/u", std::filesystem::path("/x/data/lanebreaker")},
-                      DefaultFolderCase{"HomeOnly", nullptr, "/home/u", std::filesystem::path("/home/u/.local/share/lanebreaker")},
-                      DefaultFolderCase{"RelativeXdgIsIgnored", "rel/data", "/home/u",
-                                        std::filesystem::path("/home/u/.local/share/lanebreaker")},
-                      DefaultFolderCase{"EmptyXdgIsIgnored", "", "/home/u", std::filesystem::path("/home/u/.local/share/lanebreaker")},
-                      DefaultFolderCase{"Neither", nullptr, nullptr, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, DefaultDataFolderTest,
+                         ::testing::Values(DefaultFolderCase{"XdgDataHome", "/x/data", "/home/u",
+                                                             std::filesystem::path("/x/data/lanebreaker")},
+                                           DefaultFolderCase{"HomeOnly", nullptr, "/home/u",
+                                                             std::filesystem::path("/home/u/.local/share/lanebreaker")},
+                                           DefaultFolderCase{"RelativeXdgIsIgnored", "rel/data", "/home/u",
+                                                             std::filesystem::path("/home/u/.local/share/lanebreaker")},
+                                           DefaultFolderCase{"EmptyXdgIsIgnored", "", "/home/u",
+                                                             std::filesystem::path("/home/u/.local/share/lanebreaker")},
+                                           DefaultFolderCase{"Neither", nullptr, nullptr, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lb

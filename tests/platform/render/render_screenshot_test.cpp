@@ -173,8 +173,8 @@ TEST_F(DrawCalls, StayFewHoweverManyPrimitivesAndColours) {
   for (int i = 0; i < 2000; ++i) {
     const float hue = static_cast<float>(i % 50) / 50.0f;
     const Rgba colour{hue, 1 - hue, 0.5f, i % 7 == 0 ? 0.5f : 1.0f};
-    AddPrimitive("Piece", kShapes[i % std::size(kShapes)], {static_cast<float>(i % 50) - 25, 0.5f, static_cast<float>(i / 50) - 20},
-                 Vec3::one * 0.4f, colour);
+    AddPrimitive("Piece", kShapes[i % std::size(kShapes)],
+                 {static_cast<float>(i % 50) - 25, 0.5f, static_cast<float>(i / 50) - 20}, Vec3::one * 0.4f, colour);
   }
   for (int i = 0; i < 20; ++i) {
     auto& line = world().CreateGameObject("Line").AddComponent<lb::LineRenderer>();

@@ -201,16 +201,45 @@ TEST_F(SceneGatherTest, AKeptDrawingFollowsItsColourMeshAndPose) {
   };
   const std::vector<Change> changes{
       {"nothing", [] {}, PrimitiveType::Box, false, Rgba::red, {0.5f, 0.5f, 4.5f}},
-      {"colour", [&] { renderer.material().color = Rgba::green; }, PrimitiveType::Box, false, Rgba::green,
+      {"colour",
+       [&] { renderer.material().color = Rgba::green; },
+       PrimitiveType::Box,
+       false,
+       Rgba::green,
        {0.5f, 0.5f, 4.5f}},
-      {"see-through", [&] { renderer.material().color.a = 0.5f; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f},
+      {"see-through",
+       [&] { renderer.material().color.a = 0.5f; },
+       PrimitiveType::Box,
+       true,
+       Rgba{0, 1, 0, 0.5f},
        {0.5f, 0.5f, 4.5f}},
-      {"mesh size", [&] { filter.size = {2, 1, 1}; }, PrimitiveType::Box, true, Rgba{0, 1, 0, 0.5f}, {1, 0.5f, 4.5f}},
-      {"primitive", [&] { filter.primitive = PrimitiveType::Sphere; }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+      {"mesh size",
+       [&] {
+         filter.size = {2, 1, 1};
+       },
+       PrimitiveType::Box,
+       true,
+       Rgba{0, 1, 0, 0.5f},
        {1, 0.5f, 4.5f}},
-      {"pose", [&] { piece.transform().set_position({0, 0, 8}); }, PrimitiveType::Sphere, true, Rgba{0, 1, 0, 0.5f},
+      {"primitive",
+       [&] { filter.primitive = PrimitiveType::Sphere; },
+       PrimitiveType::Sphere,
+       true,
+       Rgba{0, 1, 0, 0.5f},
+       {1, 0.5f, 4.5f}},
+      {"pose",
+       [&] {
+         piece.transform().set_position({0, 0, 8});
+       },
+       PrimitiveType::Sphere,
+       true,
+       Rgba{0, 1, 0, 0.5f},
        {1, 0.5f, 8.5f}},
-      {"shared material", [&] { renderer.set_sharedMaterial(nullptr); }, PrimitiveType::Sphere, false, Rgba::white,
+      {"shared material",
+       [&] { renderer.set_sharedMaterial(nullptr); },
+       PrimitiveType::Sphere,
+       false,
+       Rgba::white,
        {1, 0.5f, 8.5f}},
   };
   for (const Change& change : changes) {
@@ -287,7 +316,8 @@ TEST_F(SceneGatherTest, AKeptLayoutShowsEveryMoveAndChangeOfBatch) {
 // A frame visits what is drawn, not the scene: thousands of hidden pieces are not listed.
 TEST_F(SceneGatherTest, HiddenRenderersAreNotListed) {
   lb::GameObject& pool = world().CreateGameObject("Pool");
-  for (int i = 0; i < 1000; ++i) Add(PrimitiveType::Sphere, Vec3::zero, Rgba::white).transform().SetParent(&pool.transform());
+  for (int i = 0; i < 1000; ++i)
+    Add(PrimitiveType::Sphere, Vec3::zero, Rgba::white).transform().SetParent(&pool.transform());
   Add(PrimitiveType::Box, {0, 0, 3}, Rgba::white);
   pool.SetActive(false);
   EXPECT_EQ(world().Service<lb::RenderLists>().meshes().size(), 1u);
@@ -341,7 +371,8 @@ TEST_F(SceneGatherTest, RenderersLeavingInBulkKeepTheOthersInOrderWithoutAllocat
   const auto& lists = world().Service<lb::RenderLists>();
   auto listedX = [&] {
     std::vector<float> xs;
-    for (const lb::ListedMesh& listed : lists.meshes()) xs.push_back(listed.renderer->gameObject().transform().position().x);
+    for (const lb::ListedMesh& listed : lists.meshes())
+      xs.push_back(listed.renderer->gameObject().transform().position().x);
     return xs;
   };
   std::vector<float> expected;

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenAssets,
     ::testing::Values(
         BrokenAsset{"Broken/BadField", R"(Broken/BadField.json: Settings.gravity: expected a number, got "heavy")"},
-        BrokenAsset{"Broken/ObjectRef", "Broken/ObjectRef.json: Settings.spawnPoint: references to objects are not possible here"},
+        BrokenAsset{"Broken/ObjectRef",
+                    "Broken/ObjectRef.json: Settings.spawnPoint: references to objects are not possible here"},
         BrokenAsset{"Broken/UnknownType", R"(Broken/UnknownType.json: unknown data asset type "Nonsense")"},
         BrokenAsset{"Broken/NotJson", "Broken/NotJson.json: not valid JSON"},
         BrokenAsset{"Prefabs/Bomb", "Prefabs/Bomb.json: expected a data asset"}));

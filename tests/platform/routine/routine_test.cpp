@@ -135,31 +135,49 @@ TEST_P(RoutineWait, ResumesInTheRightPhaseAndFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Routine, RoutineWait,
     ::testing::Values(
-        WaitCase{"NextFrameResumesAfterTheNextFramesUpdate", WaitsNextFrame, 1.0,
+        WaitCase{"NextFrameResumesAfterTheNextFramesUpdate",
+                 WaitsNextFrame,
+                 1.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f1.Update", "f1.resumed", "f1.LateUpdate", "f2.Update",
                   "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"EndOfFrameResumesAfterLateUpdateOfTheSameFrame", WaitsEndOfFrameTwice, 1.0,
+        WaitCase{"EndOfFrameResumesAfterLateUpdateOfTheSameFrame",
+                 WaitsEndOfFrameTwice,
+                 1.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f0.resumed", "f1.Update", "f1.LateUpdate", "f1.resumed",
                   "f2.Update", "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"ScaledSecondsResumeOnceTheyHavePassed", WaitsScaledSeconds, 1.0,
+        WaitCase{"ScaledSecondsResumeOnceTheyHavePassed",
+                 WaitsScaledSeconds,
+                 1.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f1.Update", "f1.LateUpdate", "f2.Update", "f2.LateUpdate",
                   "f3.Update", "f3.resumed", "f3.LateUpdate"}},
-        WaitCase{"ScaledSecondsStandStillAtTimeScaleZero", WaitsScaledSeconds, 0.0,
+        WaitCase{"ScaledSecondsStandStillAtTimeScaleZero",
+                 WaitsScaledSeconds,
+                 0.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f1.Update", "f1.LateUpdate", "f2.Update", "f2.LateUpdate",
                   "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"RealSecondsIgnoreTimeScaleZero", WaitsRealSeconds, 0.0,
+        WaitCase{"RealSecondsIgnoreTimeScaleZero",
+                 WaitsRealSeconds,
+                 0.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f1.Update", "f1.LateUpdate", "f2.Update", "f2.LateUpdate",
                   "f3.Update", "f3.resumed", "f3.LateUpdate"}},
-        WaitCase{"WaitUntilResumesInTheFrameItBecomesTrue", WaitsForSignal, 1.0,
+        WaitCase{"WaitUntilResumesInTheFrameItBecomesTrue",
+                 WaitsForSignal,
+                 1.0,
                  {"f0.Update", "f0.start", "f0.LateUpdate", "f1.Update", "f1.LateUpdate", "f2.Update", "f2.resumed",
                   "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"WaitUntilAlreadyTrueDoesNotWait", WaitsForWhatIsAlreadyTrue, 1.0,
+        WaitCase{"WaitUntilAlreadyTrueDoesNotWait",
+                 WaitsForWhatIsAlreadyTrue,
+                 1.0,
                  {"f0.Update", "f0.start", "f0.resumed", "f0.LateUpdate", "f1.Update", "f1.LateUpdate", "f2.Update",
                   "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"OuterResumesWhenTheNestedRoutineEnds", OuterOfWaitingInner, 1.0,
+        WaitCase{"OuterResumesWhenTheNestedRoutineEnds",
+                 OuterOfWaitingInner,
+                 1.0,
                  {"f0.Update", "f0.outer.start", "f0.inner.start", "f0.LateUpdate", "f1.Update", "f1.inner.end",
                   "f1.outer.resumed", "f1.LateUpdate", "f2.Update", "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}},
-        WaitCase{"NestedRoutineWithoutWaitDoesNotHoldTheOuterUp", OuterOfQuickInner, 1.0,
+        WaitCase{"NestedRoutineWithoutWaitDoesNotHoldTheOuterUp",
+                 OuterOfQuickInner,
+                 1.0,
                  {"f0.Update", "f0.outer.start", "f0.inner.end", "f0.outer.resumed", "f0.LateUpdate", "f1.Update",
                   "f1.LateUpdate", "f2.Update", "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -219,29 +237,28 @@ TEST_P(RoutineOwnership, BelongsToItsComponent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routine, RoutineOwnership,
-    ::testing::Values(
-        LifetimeCase{"StopsWhenItsObjectIsDeactivated",
-                     [](Owner& o) { o.gameObject().SetActive(false); },
-                     {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
-        LifetimeCase{"StaysStoppedWhenItsObjectIsActivatedAgain",
-                     [](Owner& o) {
-                       o.gameObject().SetActive(false);
-                       lb::World::Current().Step(1.0 / 60);
-                       o.gameObject().SetActive(true);
-                     },
-                     {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
-        LifetimeCase{"StopsWhenDeactivatedAndActivatedInOneFrame",
-                     [](Owner& o) {
-                       o.gameObject().SetActive(false);
-                       o.gameObject().SetActive(true);
-                     },
-                     {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
-        LifetimeCase{"StopsWhenItsComponentIsDestroyed",
-                     [](Owner& o) { lb::Destroy(o); },
-                     {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
-        LifetimeCase{"KeepsRunningWhenOnlyItsComponentIsDisabled",
-                     [](Owner& o) { o.set_enabled(false); },
-                     {"f0.tick", "f0.tick", "f1.tick", "f2.tick", "f3.tick"}}),
+    ::testing::Values(LifetimeCase{"StopsWhenItsObjectIsDeactivated",
+                                   [](Owner& o) { o.gameObject().SetActive(false); },
+                                   {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
+                      LifetimeCase{"StaysStoppedWhenItsObjectIsActivatedAgain",
+                                   [](Owner& o) {
+                                     o.gameObject().SetActive(false);
+                                     lb::World::Current().Step(1.0 / 60);
+                                     o.gameObject().SetActive(true);
+                                   },
+                                   {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
+                      LifetimeCase{"StopsWhenDeactivatedAndActivatedInOneFrame",
+                                   [](Owner& o) {
+                                     o.gameObject().SetActive(false);
+                                     o.gameObject().SetActive(true);
+                                   },
+                                   {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
+                      LifetimeCase{"StopsWhenItsComponentIsDestroyed",
+                                   [](Owner& o) { lb::Destroy(o); },
+                                   {"f0.tick", "f0.tick", "f1.tick", "f2.inner.destroyed", "f2.outer.destroyed"}},
+                      LifetimeCase{"KeepsRunningWhenOnlyItsComponentIsDisabled",
+                                   [](Owner& o) { o.set_enabled(false); },
+                                   {"f0.tick", "f0.tick", "f1.tick", "f2.tick", "f3.tick"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineLifetime, StopsByHandleOrAllOfAComponent) {

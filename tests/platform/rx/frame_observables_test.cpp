@@ -38,8 +38,9 @@ TEST_P(TimerClockTest, FiresOnceAfterTheDelayOnItsClockThenCompletes) {
   const TimerCase& c = GetParam();
   world().time().set_timeScale(c.timeScale);
   std::vector<std::string> events;
-  Disposable timer = lb::Timer(0.3, c.time).Subscribe([&](Unit) { events.push_back("fire@" + std::to_string(frame())); },
-                                                       [&] { events.push_back("done"); });
+  Disposable timer = lb::Timer(0.3, c.time)
+                         .Subscribe([&](Unit) { events.push_back("fire@" + std::to_string(frame())); },
+                                    [&] { events.push_back("done"); });
   Frames(10);
   EXPECT_EQ(events, (std::vector<std::string>{"fire@" + std::to_string(c.firingFrame), "done"}));
   EXPECT_EQ(world().Service<lb::RxFrameService>().taskCount(), 0u);
@@ -107,7 +108,8 @@ TEST_F(FrameObservablesTest, ValueWatchOfASourceCompletesWhenTheSourceIsRemoved)
   auto& source = world().CreateGameObject("faded");
   int reads = 0;
   bool completed = false;
-  Disposable watch = lb::EveryValueChanged(source, [&] { return ++reads; }).Subscribe([](int) {}, [&] { completed = true; });
+  Disposable watch =
+      lb::EveryValueChanged(source, [&] { return ++reads; }).Subscribe([](int) {}, [&] { completed = true; });
   Frames(1);
   lb::Destroy(source);
   Frames(1);  // still there while the frame runs; removed at its end

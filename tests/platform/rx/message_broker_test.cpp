@@ -53,7 +53,8 @@ TEST_F(MessageBrokerTest, PublishingToSubscribersAllocatesNothing) {
   Disposable a = Record<BaseMessage>("a");
   Disposable b = Record<BaseMessage>("b");
   int nested = 0;
-  Disposable relay = broker.Receive<BaseMessage>().Subscribe([&](const BaseMessage&) { broker.Publish(OtherMessage{}); });
+  Disposable relay =
+      broker.Receive<BaseMessage>().Subscribe([&](const BaseMessage&) { broker.Publish(OtherMessage{}); });
   Disposable inner = broker.Receive<OtherMessage>().Subscribe([&](const OtherMessage&) { ++nested; });
   log.reserve(16);
   EXPECT_NO_ALLOCATIONS(broker.Publish(BaseMessage{1}));

@@ -29,7 +29,8 @@ TEST(SubjectTest, SendsValuesToSubscribersInSubscriptionOrder) {
 TEST(SubjectTest, AfterCompletionSendsNothingAndCompletesNewSubscribersAtOnce) {
   Subject<int> subject;
   std::vector<std::string> seen;
-  Disposable early = subject.Subscribe([&](int v) { seen.push_back(std::to_string(v)); }, [&] { seen.push_back("done"); });
+  Disposable early =
+      subject.Subscribe([&](int v) { seen.push_back(std::to_string(v)); }, [&] { seen.push_back("done"); });
   subject.OnCompleted();
   subject.OnCompleted();
   subject.OnNext(7);

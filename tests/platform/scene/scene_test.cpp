@@ -143,19 +143,34 @@ TEST_F(SceneTest, WorldPoseAndMatrixFollowEveryChangeAlongTheChain) {
     void (*apply)(GameObject& base, GameObject& arm, GameObject& hand);
   };
   const Change changes[] = {
-      {"base moves", [](GameObject& b, GameObject&, GameObject&) { b.transform().Translate({5, 0, 0}); }},
-      {"base turns", [](GameObject& b, GameObject&, GameObject&) { b.transform().Rotate({0, 90, 0}); }},
-      {"arm scales", [](GameObject&, GameObject& a, GameObject&) { a.transform().set_localScale({2, 1, 3}); }},
-      {"arm tilts", [](GameObject&, GameObject& a, GameObject&) { a.transform().set_localEulerAngles({30, 0, 10}); }},
-      {"hand moves in the world", [](GameObject&, GameObject&, GameObject& h) { h.transform().set_position({0, 0, 0}); }},
+      {"base moves",
+       [](GameObject& b, GameObject&, GameObject&) {
+         b.transform().Translate({5, 0, 0});
+       }},
+      {"base turns",
+       [](GameObject& b, GameObject&, GameObject&) {
+         b.transform().Rotate({0, 90, 0});
+       }},
+      {"arm scales",
+       [](GameObject&, GameObject& a, GameObject&) {
+         a.transform().set_localScale({2, 1, 3});
+       }},
+      {"arm tilts",
+       [](GameObject&, GameObject& a, GameObject&) {
+         a.transform().set_localEulerAngles({30, 0, 10});
+       }},
+      {"hand moves in the world",
+       [](GameObject&, GameObject&, GameObject& h) {
+         h.transform().set_position({0, 0, 0});
+       }},
       {"hand goes to the base, keeping its pose",
        [](GameObject& b, GameObject&, GameObject& h) { h.transform().SetParent(&b.transform(), true); }},
       {"arm goes to the hand, keeping its local pose",
        [](GameObject&, GameObject& a, GameObject& h) { a.transform().SetParent(&h.transform(), false); }},
-      {"base tips over", [](GameObject& b, GameObject&, GameObject&) {
-         b.transform().set_localRotation(Quat::Euler(0, -45, 20));
-       }},
-      {"hand leaves its parent", [](GameObject&, GameObject&, GameObject& h) { h.transform().SetParent(nullptr, false); }},
+      {"base tips over",
+       [](GameObject& b, GameObject&, GameObject&) { b.transform().set_localRotation(Quat::Euler(0, -45, 20)); }},
+      {"hand leaves its parent",
+       [](GameObject&, GameObject&, GameObject& h) { h.transform().SetParent(nullptr, false); }},
   };
   const Vec3 probes[] = {Vec3::zero, {1, 0, 0}, {0, 1, 0}, {0.5f, -2, 4}};
   GameObject* objects[] = {&base, &arm, &hand};

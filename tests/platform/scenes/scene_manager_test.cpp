@@ -177,7 +177,8 @@ TEST_F(SceneTest, PersistentObjectsSurviveSingleLoads) {
 TEST_F(SceneTest, ReloadingASceneReplacesItWithAFreshCopy) {
   ASSERT_TRUE(scenes().LoadScene("Level0"));
   std::vector<int> unloadedIndices;
-  auto watch = scenes().sceneUnloaded().Subscribe([&](const SceneInfo& scene) { unloadedIndices.push_back(scene.buildIndex()); });
+  auto watch = scenes().sceneUnloaded().Subscribe(
+      [&](const SceneInfo& scene) { unloadedIndices.push_back(scene.buildIndex()); });
   Recorder::events.clear();
   ASSERT_TRUE(scenes().LoadScene(1));
   EXPECT_EQ(Recorder::events, (Events{"OnDisable level0", "OnDestroy level0", "unloaded Level0", "Awake level0",
@@ -207,7 +208,8 @@ TEST_F(SceneTest, SceneOutsideTheBuildListFailsOnTheNextFrame) {
   EXPECT_FALSE(operation->isDone());
   StepFrames(1);
   ASSERT_TRUE(operation->isDone());
-  EXPECT_NE(operation->problems().ToString().find("no scene at build index 7 (the build list has 4)"), std::string::npos);
+  EXPECT_NE(operation->problems().ToString().find("no scene at build index 7 (the build list has 4)"),
+            std::string::npos);
 
   auto byName = scenes().LoadSceneAsync("Level9");
   StepFrames(1);
@@ -255,9 +257,7 @@ TEST_F(EngineTest, SubscriptionsMayEndAndBeginInsideHandlers) {
   signal.Publish(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"self 1", "steady 1", "steady 2", "late 2"}));
   EXPECT_EQ(signal.subscriberCount(), 2u);
-  {
-    Subscription dropped = std::move(steady);
-  }
+  { Subscription dropped = std::move(steady); }
   EXPECT_EQ(signal.subscriberCount(), 1u);
 }
 

@@ -61,22 +61,21 @@ TEST_P(Easing, TweenFollowsTheCurveOverItsDuration) {
   EXPECT_EQ(value, 10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tween, Easing,
-    ::testing::Values(EaseCase{Ease::Linear, "Linear", {0.25f, 0.5f, 0.75f}},
-                      EaseCase{Ease::InSine, "InSine", {0.0761205f, 0.2928932f, 0.6173166f}},
-                      EaseCase{Ease::OutSine, "OutSine", {0.3826834f, 0.7071068f, 0.9238795f}},
-                      EaseCase{Ease::InOutSine, "InOutSine", {0.1464466f, 0.5f, 0.8535534f}},
-                      EaseCase{Ease::InQuad, "InQuad", {0.0625f, 0.25f, 0.5625f}},
-                      EaseCase{Ease::OutQuad, "OutQuad", {0.4375f, 0.75f, 0.9375f}},
-                      EaseCase{Ease::InOutQuad, "InOutQuad", {0.125f, 0.5f, 0.875f}},
-                      EaseCase{Ease::InCubic, "InCubic", {0.015625f, 0.125f, 0.421875f}},
-                      EaseCase{Ease::OutCubic, "OutCubic", {0.578125f, 0.875f, 0.984375f}},
-                      EaseCase{Ease::InOutCubic, "InOutCubic", {0.0625f, 0.5f, 0.9375f}},
-                      EaseCase{Ease::InBack, "InBack", {-0.0641366f, -0.0876975f, 0.1825903f}},
-                      EaseCase{Ease::OutBack, "OutBack", {0.8174097f, 1.0876975f, 1.0641366f}},
-                      EaseCase{Ease::InOutBack, "InOutBack", {-0.0996818f, 0.5f, 1.0996818f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tween, Easing,
+                         ::testing::Values(EaseCase{Ease::Linear, "Linear", {0.25f, 0.5f, 0.75f}},
+                                           EaseCase{Ease::InSine, "InSine", {0.0761205f, 0.2928932f, 0.6173166f}},
+                                           EaseCase{Ease::OutSine, "OutSine", {0.3826834f, 0.7071068f, 0.9238795f}},
+                                           EaseCase{Ease::InOutSine, "InOutSine", {0.1464466f, 0.5f, 0.8535534f}},
+                                           EaseCase{Ease::InQuad, "InQuad", {0.0625f, 0.25f, 0.5625f}},
+                                           EaseCase{Ease::OutQuad, "OutQuad", {0.4375f, 0.75f, 0.9375f}},
+                                           EaseCase{Ease::InOutQuad, "InOutQuad", {0.125f, 0.5f, 0.875f}},
+                                           EaseCase{Ease::InCubic, "InCubic", {0.015625f, 0.125f, 0.421875f}},
+                                           EaseCase{Ease::OutCubic, "OutCubic", {0.578125f, 0.875f, 0.984375f}},
+                                           EaseCase{Ease::InOutCubic, "InOutCubic", {0.0625f, 0.5f, 0.9375f}},
+                                           EaseCase{Ease::InBack, "InBack", {-0.0641366f, -0.0876975f, 0.1825903f}},
+                                           EaseCase{Ease::OutBack, "OutBack", {0.8174097f, 1.0876975f, 1.0641366f}},
+                                           EaseCase{Ease::InOutBack, "InOutBack", {-0.0996818f, 0.5f, 1.0996818f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   lb::Tweens().Move(mover(), {4, 0, 0}, 1.0);
@@ -190,11 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"DelayedCallCountsRealTimeByDefault",
                   [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done)); }, 0.0, 30},
         ClockCase{"ScaledDelayedCallWaitsWhileTimeStands",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.0,
-                  -1},
+                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.0, -1},
         ClockCase{"ScaledDelayedCallFollowsTheTimeScale",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.5,
-                  60},
+                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.5, 60},
         ClockCase{"TweenCountsScaledTimeByDefault", Fade, 0.5, 60},
         ClockCase{"UnscaledTweenIgnoresTheTimeScale",
                   [](auto done) { return Fade(std::move(done)).SetUpdate(TweenTime::Unscaled); }, 0.0, 30},
