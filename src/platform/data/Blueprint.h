@@ -13,8 +13,9 @@ namespace lb {
 
 class RegisteredType;
 
-// A value as read from a file, shared by every copy of the spec that holds it: a template's
-// spec is copied for each instance, and an overridden field is replaced whole, never edited.
+// A value as read from a file, shared by every copy of the ComponentSpec that holds it: a
+// template's ObjectSpec is copied for each instance, and an overridden field is replaced whole,
+// never edited.
 class SharedJson {
  public:
   SharedJson() = default;
