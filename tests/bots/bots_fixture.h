@@ -128,7 +128,6 @@ class BotsTest : public lb::testing::FreshEngineTest {
     RegisterCannonComponents(registry);
     RegisterBotsComponents(registry);
   }
-  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // A fresh world for the next case of a table.
   void Restart() {

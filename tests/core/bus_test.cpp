@@ -25,7 +25,6 @@ using lb::Disposable;
 class BusTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override { FreshEngineTest::SetUp(); }
-  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // Records each delivery of T under a name.
   template <class T>

@@ -103,7 +103,6 @@ class SingletonTest : public lb::testing::FreshEngineTest {
     registry.Register<TestCatalog>("TestCatalog").Field("value", &TestCatalog::value);
     lb::Resources::Current().SetContentRoot("tests/core/fixtures");
   }
-  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // Boot holds a TestService, LevelA and LevelB a TestManager each, Empty neither.
   static Scene& Load(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {

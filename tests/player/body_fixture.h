@@ -31,7 +31,6 @@ class BodyTest : public lb::testing::FreshEngineTest {
     FreshEngineTest::SetUp();
     StartLevel();
   }
-  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // An empty level with its registries; also starts each case of a table afresh.
   static void StartLevel() {

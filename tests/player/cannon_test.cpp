@@ -81,7 +81,6 @@ class CannonTest : public lb::testing::FreshEngineTest {
     RegisterCannonComponents(registry);
     world().CreateGameObject("Registries").AddComponent<ColorRegistryContainer>();
   }
-  void TearDown() override { FreshEngineTest::TearDown(); }
 
   // One object of a scene file, usually a copy of a cannon template with changes.
   static CanonController& LoadCannon(const std::string& object) {
