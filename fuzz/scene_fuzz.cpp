@@ -43,7 +43,7 @@ void LoadAsTemplate(const lb::Json& document, const lb::ContentContext& content)
   if (!root) return;
   lb::Template original("Prefabs/Fuzz");
   original.Fill(std::move(*root));
-  lb::GameObject* copy = lb::Instantiate(original);
+  lb::GameObject* copy = lb::Instantiate(lb::World::Current(), original);
   lb::fuzz::Expect(copy != nullptr, "a template that read without problems did not instantiate");
   lb::Scene& scene = lb::World::Current().activeScene();
   lb::SceneManager::Current().UnloadScene(scene);

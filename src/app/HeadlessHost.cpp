@@ -55,7 +55,7 @@ bool LandsOn(lb::Vec2 point, const lb::Button& button) {
 
 // The number the level label shows: the advances of the progress played by, plus one.
 std::int64_t ShownLevelNumber() {
-  const auto progress = LumLevelInfoService::CurrentProgress();
+  const auto progress = LumLevelInfoService::CurrentProgress(lb::World::Current());
   return (progress ? static_cast<std::int64_t>(progress->FakeLevelIndex) : 0) + 1;
 }
 

@@ -64,7 +64,7 @@ void BotInput::ReportMissingParts() const {
 void BotInput::Start() { GoIdle(); }
 
 void BotInput::Update() {
-  if (lb::World::Current().time().frameCount() % interval == 0) Decide();
+  if (lb::WorldOf(*this).time().frameCount() % interval == 0) Decide();
 }
 
 void BotInput::OnDestroy() { disposable.Dispose(); }

@@ -36,5 +36,5 @@ void RegisterBotsComponents(lb::ComponentRegistry& registry) {
       .Field("horizontalOffset", &BotStateDebugger::horizontalOffset)
       .Field("horizontalSpacing", &BotStateDebugger::horizontalSpacing);
   // The character animation controllers name this behaviour on their idle state.
-  lb::World::Current().Service<lb::StateMachineBehaviours>().Register<RandomIdle>("RandomIdle");
+  registry.world().Service<lb::StateMachineBehaviours>().Register<RandomIdle>("RandomIdle");
 }

@@ -46,7 +46,7 @@ void NavmeshController::MovePath(std::span<const lb::Vec3> points) {
   // Copied first: a handler of the cancellation below may change what the span views.
   std::vector<lb::Vec3> walk(points.begin(), points.end());
   Stop();
-  if (pathRoutine) lb::StopRoutine(pathRoutine);
+  if (pathRoutine) lb::StopRoutine(lb::WorldOf(*this), pathRoutine);
   pathRoutine = lb::StartRoutine(*this, MovePathRoutine(std::move(walk)));
 }
 

@@ -26,7 +26,7 @@ class KelGlobalSingletonBase : public KelSingletonBase<TInstance, TConcrete> {
       lb::Destroy(this->gameObject());  // a duplicate, e.g. from a scene loaded a second time
       return;
     }
-    lb::World::Current().DontDestroyOnLoad(this->gameObject());
+    lb::WorldOf(*this).DontDestroyOnLoad(this->gameObject());
   }
 
  protected:

@@ -9,8 +9,8 @@ LumLevelInfoEntity& LumLevelInfoService::LevelInfo() {
   return *levelInfo_;
 }
 
-std::optional<LumLevelInfoEntity> LumLevelInfoService::CurrentProgress() {
-  if (const auto* live = lb::World::Current().FindObjectOfType<LumLevelInfoService>(); live && live->HasLevelInfo())
+std::optional<LumLevelInfoEntity> LumLevelInfoService::CurrentProgress(lb::World& world) {
+  if (const auto* live = world.FindObjectOfType<LumLevelInfoService>(); live && live->HasLevelInfo())
     return live->levelInfo_;
   return KelEnumExt::GetObject<LumLevelInfoEntity>(LumPrefKeys::LevelInfo);
 }

@@ -22,7 +22,7 @@ class LumLevelInfoService : public KelGlobalSingletonBase<LumLevelInfoService>, 
   // The progress the game plays by, for readers outside the level flow (the level label, the
   // headless host): the loaded record of the live service, which may be a run's own (--level),
   // else the stored record; none without either. Creates no service.
-  static std::optional<LumLevelInfoEntity> CurrentProgress();
+  static std::optional<LumLevelInfoEntity> CurrentProgress(lb::World& world);
 
   // Reads the stored record; a fresh (0, 0) record is created and saved when there is none (or
   // the stored one is not a valid record).

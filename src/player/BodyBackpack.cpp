@@ -47,7 +47,7 @@ void BodyBackpack::Awake() {
     return;
   }
   holoBombTemplate = *loaded;
-  pool = std::make_unique<Pool>(holoBombTemplate, kPoolSize);
+  pool = std::make_unique<Pool>(lb::WorldOf(*this), holoBombTemplate, kPoolSize);
   // The stack is parented under the anchor one ball at a time.
   Anchor().ReserveChildren(Anchor().childCount() + static_cast<std::size_t>(kPoolSize));
 }
@@ -83,12 +83,12 @@ void BodyBackpack::AddItemFrom(lb::GameObject& obj) {
   const lb::Vec3 localPosition = StackPosition(BombCount());
   slotItemList.emplace_back(copy);  // counted at once, before it lands
   // Its first step is counted now, as it would be before a routine of its own first waited.
-  flights.push_back({copy, localPosition, lb::World::Current().time().deltaTime() * kFlightSpeed});
+  flights.push_back({copy, localPosition, lb::WorldOf(*this).time().deltaTime() * kFlightSpeed});
   KelMessageBus::Publish(EventManager::OnBombCollected(&gameObject()));
 }
 
 void BodyBackpack::OnEnable() {
-  if (lb::World::Current().Service<lb::RoutineService>().IsRunning(flying)) return;  // only the component was off
+  if (lb::WorldOf(*this).Service<lb::RoutineService>().IsRunning(flying)) return;  // only the component was off
   // Deactivation stopped the routine: the balls then flying stay where they are.
   flights.clear();
   flying = lb::StartRoutine(*this, FlyBalls());
@@ -111,7 +111,7 @@ bool BodyBackpack::AdvanceFlight(Flight& flight) {
   moving.set_position(position + (target - position) * lb::Mathf::Clamp01(flight.time));
   const bool landed = lb::Vec3::Distance(moving.position(), target) < kLandingDistance;
   if (!landed && flight.time < 1.0f / kFlightSpeed) {
-    flight.time += lb::World::Current().time().deltaTime() * kFlightSpeed;
+    flight.time += lb::WorldOf(*this).time().deltaTime() * kFlightSpeed;
     return false;
   }
   moving.set_rotation(kCarriedRotation);

@@ -101,7 +101,7 @@ void BodyController::ProbeAhead() {
 
 void BodyController::FixedUpdate() {
   if (!isGrounded || !active || !movementActivate || !body) return;
-  const float step = lb::World::Current().time().deltaTime();
+  const float step = lb::WorldOf(*this).time().deltaTime();
   if (direction == lb::Vec3::zero) {
     body->set_velocity(lb::Vec3::Lerp(body->velocity(), lb::Vec3::zero, step));
     body->set_angularVelocity(lb::Vec3::zero);

@@ -41,7 +41,7 @@ void CannonCamera::LateUpdate() {
     distance_ = distance;
     framing_ = true;
   }
-  const float dt = lb::World::Current().time().unscaledDeltaTime();
+  const float dt = lb::WorldOf(*this).time().unscaledDeltaTime();
   const float t = smoothTime > 0.0f ? 1.0f - std::exp(-3.0f * dt / smoothTime) : 1.0f;
   centre_ = centre_ + (centre - centre_) * t;
   distance_ += (distance - distance_) * t;

@@ -26,9 +26,6 @@ constexpr std::string_view kBallFolder = "Prefabs/ExplosiveBombs/";
 // Power changes this many times faster than the heading per unit of stick.
 constexpr float kPowerRateFactor = 5.0f;
 
-float ScaledFrameTime() { return lb::World::Current().time().deltaTime(); }
-float TimeSinceLevelLoad() { return lb::World::Current().time().timeSinceLevelLoad(); }
-
 }  // namespace
 
 void CanonController::Awake() {
@@ -55,7 +52,7 @@ void CanonController::LoadBalls() {
                    loaded.error());
     return;
   }
-  canonBallPool = std::make_unique<Pool>(*loaded, poolSize);
+  canonBallPool = std::make_unique<Pool>(lb::WorldOf(*this), *loaded, poolSize);
   colors->Prefetch(canonBallPool->ObjectPool());
   // Watched from the start, so that a copy's first shot subscribes nothing.
   const PooledObjectQueue& idle = canonBallPool->ObjectPool();
@@ -75,7 +72,7 @@ void CanonController::Update() {
   if (active && drawTrajectory && firePoint)
     drawTrajectory->UpdateTrajectory(firePoint->forward() * currentFirePower, 1.0f, firePoint->position());
 
-  if (!canFire && TimeSinceLevelLoad() - canFireTimer < fireDelay) return;
+  if (!canFire && lb::WorldOf(*this).time().timeSinceLevelLoad() - canFireTimer < fireDelay) return;
   canFire = true;
 }
 
@@ -104,25 +101,27 @@ void CanonController::Deactivate() {
 
 bool CanonController::Fire() {
   if (!canFire) return false;
-  canFireTimer = TimeSinceLevelLoad();
+  canFireTimer = lb::WorldOf(*this).time().timeSinceLevelLoad();
   return ShootCanonBall();
 }
 
 void CanonController::Rotate(lb::Vec3 dir) { RotateToDirection(dir); }
 
 void CanonController::AdjustPower(lb::Vec3 dir) {
-  currentFirePower = lb::Mathf::Clamp(currentFirePower + ScaledFrameTime() * (rotationSpeed * dir.y * kPowerRateFactor),
-                                      powerRange.x, powerRange.y);
+  currentFirePower = lb::Mathf::Clamp(
+      currentFirePower + lb::WorldOf(*this).time().deltaTime() * (rotationSpeed * dir.y * kPowerRateFactor),
+      powerRange.x, powerRange.y);
 }
 
 void CanonController::RotateToDirectionJoystick(lb::Vec3 dir) {
-  transform().Rotate(lb::Vec3{0.0f, rotationSpeed * dir.x * ScaledFrameTime(), 0.0f});
+  transform().Rotate(lb::Vec3{0.0f, rotationSpeed * dir.x * lb::WorldOf(*this).time().deltaTime(), 0.0f});
   ClampHeading();
 }
 
 void CanonController::RotateToDirection(lb::Vec3 dir) {
   const lb::Quat target = lb::Quat::LookRotation(dir, lb::Vec3::up);
-  transform().set_rotation(lb::Quat::RotateTowards(transform().rotation(), target, rotationSpeed * ScaledFrameTime()));
+  transform().set_rotation(
+      lb::Quat::RotateTowards(transform().rotation(), target, rotationSpeed * lb::WorldOf(*this).time().deltaTime()));
   ClampHeading();
 }
 

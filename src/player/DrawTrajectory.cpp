@@ -30,7 +30,7 @@ void DrawTrajectory::Awake() {
 
 void DrawTrajectory::UpdateTrajectory(lb::Vec3 forceVector, float mass, lb::Vec3 startingPoint) {
   const int n = lineSegmentCount;
-  const float step = lb::World::Current().time().fixedDeltaTime();
+  const float step = lb::WorldOf(*this).time().fixedDeltaTime();
   const lb::Vec3 g = lb::Physics::gravity();
 
   // The velocity one physics step of the force gives the body, as the cannon launches its balls.

@@ -14,7 +14,7 @@ IController* PlayerInput::InteractiveController() const { return interactiveCont
 
 void PlayerInput::Awake() {
   if (!controller) controller = gameObject().GetComponent<BodyController>();
-  if (!joystick) joystick = lb::World::Current().FindObjectOfType<lb::Joystick>();
+  if (!joystick) joystick = lb::WorldOf(*this).FindObjectOfType<lb::Joystick>();
   if (!colorType) colorType = gameObject().GetComponent<ColorType>();
 }
 

@@ -22,7 +22,7 @@ void Bridge::Awake() {
   destructibles.clear();
   if (const std::optional<lb::Bounds> box = DetectionBox()) {
     std::vector<Destructible*> found;
-    lb::World::Current().FindObjectsOfType(found);
+    lb::WorldOf(*this).FindObjectsOfType(found);
     for (Destructible* candidate : found)
       if (box->Contains(candidate->transform().position())) destructibles.emplace_back(candidate);
   }

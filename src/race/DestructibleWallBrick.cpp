@@ -22,7 +22,7 @@ void WallBrick::Fling(lb::Vec3 blast, float strength) {
 }
 
 void WallBrick::Update() {
-  const float seconds = lb::World::Current().time().deltaTime();
+  const float seconds = lb::WorldOf(*this).time().deltaTime();
   elapsed_ += seconds;
   if (elapsed_ > kFlightSeconds) {
     set_enabled(false);

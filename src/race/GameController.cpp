@@ -14,7 +14,7 @@ void GameController::Awake() {
   lb::Tweens().SetCapacity(kTweenCapacity);
 
   std::vector<BotInputBase*> found;
-  lb::World::Current().FindObjectsOfType(found);
+  lb::WorldOf(*this).FindObjectsOfType(found);
   bots.assign(found.begin(), found.end());
   // No bot moves before the level starts.
   for (const auto& bot : bots)

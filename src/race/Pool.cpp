@@ -32,11 +32,11 @@ namespace {
 std::string PoolName(const lb::TemplateRef& prefab) { return (prefab ? prefab->name() : std::string()) + " Pool"; }
 }  // namespace
 
-Pool::Pool(lb::TemplateRef prefab, int size)
-    : Pool(prefab, size, &lb::World::Current().CreateGameObject(PoolName(prefab))) {}
+Pool::Pool(lb::World& world, lb::TemplateRef prefab, int size)
+    : Pool(world, prefab, size, &world.CreateGameObject(PoolName(prefab))) {}
 
-Pool::Pool(lb::TemplateRef prefab, int size, lb::GameObject* parent)
-    : size_(size), template_(std::move(prefab)), parent_(parent) {
+Pool::Pool(lb::World& world, lb::TemplateRef prefab, int size, lb::GameObject* parent)
+    : world_(world), size_(size), template_(std::move(prefab)), parent_(parent) {
   if (!template_) lb::Log::Error("Pool: no template to copy; it will hand out nothing");
   if (size_ < 0) {
     lb::Log::Error("Pool of {}: size {} is negative; building none", PoolName(template_), size_);
@@ -51,7 +51,7 @@ void Pool::FillPool() {
 
 void Pool::Grow() {
   if (!template_) return;
-  lb::GameObject* copy = lb::Instantiate(template_);  // at the template's own pose
+  lb::GameObject* copy = lb::Instantiate(world_, template_);  // at the template's own pose
   if (!copy) return;
   ++made_;
   AddToPool(copy);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/data/Template.h"
+#include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
@@ -31,10 +32,11 @@ class PooledObjectQueue {
 // handed out belongs to the caller until it is given back, exactly once, with AddToPool.
 class Pool {
  public:
-  // `size` idle copies under a new object named "<template name> Pool".
-  Pool(lb::TemplateRef prefab, int size);
-  // `size` idle copies under `parent` (none: at the scene root); no object is created.
-  Pool(lb::TemplateRef prefab, int size, lb::GameObject* parent);
+  // `size` idle copies under a new object named "<template name> Pool" in the world's active scene.
+  Pool(lb::World& world, lb::TemplateRef prefab, int size);
+  // `size` idle copies under `parent` (none: at the root of the world's active scene); no object
+  // is created.
+  Pool(lb::World& world, lb::TemplateRef prefab, int size, lb::GameObject* parent);
 
   // The oldest idle copy, activated; a new copy when none is idle. None only without a template.
   lb::GameObject* GetFromPool();
@@ -49,6 +51,7 @@ class Pool {
  private:
   void Grow();
 
+  lb::World& world_;
   int size_;  // copies made when the pool is built
   int made_ = 0;
   lb::TemplateRef template_;  // shared with the resources cache

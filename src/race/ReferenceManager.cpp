@@ -3,7 +3,7 @@
 #include "platform/lifecycle/World.h"
 
 void ReferenceManager::Awake() {
-  for (lb::Scene* scene : lb::World::Current().loadedScenes()) {
+  for (lb::Scene* scene : lb::WorldOf(*this).loadedScenes()) {
     for (const auto& object : scene->objects()) {
       if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
       std::vector<lb::Ref<lb::Component>> behaviours;

@@ -40,7 +40,7 @@ class RegistryContainerBase : public KelSceneSingletonBase<T> {
   void Start() override {
     misses.reserve(kMissesReserved);
     std::vector<TGet*> found;
-    lb::World::Current().FindObjectsOfType(found);
+    lb::WorldOf(*this).FindObjectsOfType(found);
     for (TGet* component : found) registry.try_emplace(component->gameObject().instanceId(), component);
   }
 

@@ -121,12 +121,12 @@ void StageCanonballSpawner::BuildPools() {
                      gameObject().name(), prefab->path(), ToString(*color));
       continue;
     }
-    canonBallPools.emplace_back(*color, std::make_unique<Pool>(prefab, size));
+    canonBallPools.emplace_back(*color, std::make_unique<Pool>(lb::WorldOf(*this), prefab, size));
     const PooledObjectQueue& idle = canonBallPools.back().second->ObjectPool();
     for (std::size_t i = 0; i < idle.size(); ++i)
       if (lb::GameObject* copy = idle[i]) Watch(*copy);
     // Found, not made: a level without the registry has no colours to look up.
-    if (auto* colours = lb::World::Current().FindObjectOfType<ColorRegistryContainer>())
+    if (auto* colours = lb::WorldOf(*this).FindObjectOfType<ColorRegistryContainer>())
       colours->Prefetch(canonBallPools.back().second->ObjectPool());
   }
 }

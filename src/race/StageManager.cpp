@@ -20,17 +20,17 @@ void StageManager::Awake() {
   CollectStages();
   std::vector<BotInputBase*> bots;
   // Brains the referee has already switched off still race: only the bot's object must be active.
-  lb::World::Current().FindObjectsOfType(bots, true);
+  lb::WorldOf(*this).FindObjectsOfType(bots, true);
   for (BotInputBase* bot : bots)
     if (bot->gameObject().activeInHierarchy())
       botInputToStageIndex.try_emplace(bot->instanceId(), BotEntry{bot, 0, bot->transform().position()});
-  playerInput = lb::World::Current().FindObjectOfType<PlayerInputBase>();
+  playerInput = lb::WorldOf(*this).FindObjectOfType<PlayerInputBase>();
   if (playerInput) playerLevelStart = playerInput->transform().position();
 }
 
 void StageManager::CollectStages() {
   std::vector<Stage*> found;
-  lb::World::Current().FindObjectsOfType(found);
+  lb::WorldOf(*this).FindObjectsOfType(found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Stage* a, const Stage* b) { return a->stageData.index < b->stageData.index; });
   stages.assign(found.begin(), found.end());

@@ -3,7 +3,7 @@
 #include "platform/lifecycle/World.h"
 
 lb::Joystick* LumCharacterInputController::CurrentJoystick() {
-  if (!joystick) joystick = lb::World::Current().FindObjectOfType<lb::Joystick>();
+  if (!joystick) joystick = lb::WorldOf(*this).FindObjectOfType<lb::Joystick>();
   return joystick.get();
 }
 

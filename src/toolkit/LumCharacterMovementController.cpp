@@ -42,7 +42,7 @@ void LumCharacterMovementController::Move(float horizontalAxisValue, float verti
   if (!moveSettings) return ReportMissing("movement settings");
 
   if (animation) animation->Move(moveSettings->AnimationSpeed());
-  const float deltaTime = lb::World::Current().time().deltaTime();
+  const float deltaTime = lb::WorldOf(*this).time().deltaTime();
   const float forward = verticalAxisValue == 0 ? 1.0f : verticalAxisValue;
   lb::Transform& body = transform();
   body.Translate(body.forward() * (forward * moveSettings->Speed() * deltaTime));

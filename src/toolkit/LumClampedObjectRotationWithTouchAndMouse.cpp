@@ -19,7 +19,7 @@ void LumClampedObjectRotationWithTouchAndMouse::Update() {
 
   const lb::Vec3 pointer = PointerPosition();
   delta = pointer - lastPos;
-  const float deltaTime = lb::World::Current().time().deltaTime();
+  const float deltaTime = lb::WorldOf(*this).time().deltaTime();
   const lb::Vec3 euler = transform().eulerAngles();
   const float x = ClampAngle(euler.x - deltaTime * delta.y * sensitivityY, minX, maxX);
   const float y = ClampAngle(deltaTime * delta.x * sensitivityX + euler.y, minY, maxY);

@@ -7,6 +7,6 @@ void LumJoystickSteerController::Steer() {
 }
 
 lb::Joystick* LumJoystickSteerController::CurrentJoystick() {
-  if (!joystick) joystick = lb::World::Current().FindObjectOfType<lb::Joystick>();
+  if (!joystick) joystick = lb::WorldOf(*this).FindObjectOfType<lb::Joystick>();
   return joystick.get();
 }

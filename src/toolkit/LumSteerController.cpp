@@ -22,12 +22,12 @@ void LumSteerController::OnSteerAllDirections(float horizontal, float vertical) 
   const lb::Vec3 direction = lb::Vec3::right * horizontal + lb::Vec3::forward * vertical;
   // With no direction to face, the object keeps its facing.
   if (IsRotatable() && direction != lb::Vec3::zero) body.LookAt(body.position() + direction);
-  body.Translate(direction * (lb::World::Current().time().deltaTime() * CurrentSpeed()));
+  body.Translate(direction * (lb::WorldOf(*this).time().deltaTime() * CurrentSpeed()));
 }
 
 void LumSteerController::OnSteerHorizontal(float horizontal) {
   lb::Transform& body = transform();
-  const float deltaTime = lb::World::Current().time().deltaTime();
+  const float deltaTime = lb::WorldOf(*this).time().deltaTime();
   if (IsRotatable()) body.Rotate({0, deltaTime * horizontal * RotateSpeed(), 0});
   lb::Vec3 direction = lb::Vec3::forward;
   if (!IsRotatable()) direction = direction + lb::Vec3{horizontal, 0, 0};

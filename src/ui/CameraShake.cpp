@@ -19,7 +19,7 @@ lb::Vec3 CameraShake::OffsetAt(float trauma, float seconds) const {
 
 void CameraShake::LateUpdate() {
   if (trauma_ <= 0.0f && !shaking_) return;
-  const lb::Time& time = lb::World::Current().time();
+  const lb::Time& time = lb::WorldOf(*this).time();
   trauma_ = std::max(0.0f, trauma_ - decay * time.unscaledDeltaTime());
   lb::Camera* camera = lb::Camera::main();
   if (!camera) return;

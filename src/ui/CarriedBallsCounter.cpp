@@ -32,7 +32,7 @@ int CarriedBallsCounter::ShownCount(const BodyBackpack& racer) const {
 
 void CarriedBallsCounter::Start() {
   std::vector<BodyBackpack*> racers;
-  lb::World::Current().FindObjectsOfType(racers);
+  lb::WorldOf(*this).FindObjectsOfType(racers);
   entries_.reserve(racers.size());
   for (BodyBackpack* racer : racers) {
     lb::GameObject& body = racer->gameObject();

@@ -18,5 +18,5 @@ void KelTargetPositionFollower::LateUpdate() {
   const lb::Vec3 goal = target->position() + offset;
   lb::Transform& self = transform();
   self.set_position(
-      SmoothFollowStep(self.position(), goal, velocity, kSmoothTime, lb::World::Current().time().deltaTime()));
+      SmoothFollowStep(self.position(), goal, velocity, kSmoothTime, lb::WorldOf(*this).time().deltaTime()));
 }

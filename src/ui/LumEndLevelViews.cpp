@@ -60,7 +60,7 @@ void LumSuccessLevelView::HandleOnNextButtonClick() { HideAndPublish<LumLevelEve
 void LumSuccessLevelView::HandleOnRestartButtonClick() { HideAndPublish<LumLevelEvents::OnRestart>(); }
 
 void LumSuccessLevelView::HandleOnSuccessLevelEvent(const LumLevelEvents::OnSuccess& ev) {
-  if (auto* effects = lb::World::Current().FindObjectOfType<KelEffectsPlayer>()) {
+  if (auto* effects = lb::WorldOf(*this).FindObjectOfType<KelEffectsPlayer>()) {
     if (ev.EffectsPlayerPosition)
       effects->PlayAt(*ev.EffectsPlayerPosition);
     else

@@ -20,7 +20,7 @@ std::string FormatLevelNumber(std::string_view format, std::int64_t number) {
 }
 
 std::int32_t LumFakeLevelIndexTextView::FakeLevelIndex() const {
-  auto progress = LumLevelInfoService::CurrentProgress();
+  auto progress = LumLevelInfoService::CurrentProgress(lb::WorldOf(*this));
   return progress ? progress->FakeLevelIndex : 0;
 }
 

@@ -10,7 +10,7 @@ void LumSmoothCameraFollow::LateUpdate() {
   lb::Transform& self = transform();
   if (SmoothFollow())
     self.set_position(
-        SmoothFollowStep(self.position(), goal, velocity, SmoothTime(), lb::World::Current().time().deltaTime()));
+        SmoothFollowStep(self.position(), goal, velocity, SmoothTime(), lb::WorldOf(*this).time().deltaTime()));
   else
     self.set_position(goal);
 }

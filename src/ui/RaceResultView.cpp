@@ -14,17 +14,18 @@
 #include "ui/RaceFeedbackText.h"
 
 namespace {
-double Now() { return lb::World::Current().time().timeAsDouble(); }
+double Now(lb::World& world) { return world.time().timeAsDouble(); }
 }  // namespace
 
 double RaceResultView::RaceSeconds() const {
   // A start missed (a start view that skips itself may start first): the level's own clock.
-  return startedAt_ ? Now() - *startedAt_ : lb::World::Current().time().timeSinceLevelLoad();
+  lb::World& world = lb::WorldOf(*this);
+  return startedAt_ ? Now(world) - *startedAt_ : world.time().timeSinceLevelLoad();
 }
 
 void RaceResultView::Start() {
   KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
-      .Subscribe([this](const LumLevelEvents::OnStart&) { startedAt_ = Now(); })
+      .Subscribe([this](const LumLevelEvents::OnStart&) { startedAt_ = Now(lb::WorldOf(*this)); })
       .AddTo(subscriptions_);
   KelMessageBus::OnEvent<EventManager::OnPlayerWin>()
       .Subscribe([this](const EventManager::OnPlayerWin&) { place_ = 1; })
@@ -54,7 +55,7 @@ void RaceResultView::OnBotWon(const BotInput* winner) {
   const auto* colour = winner ? winner->gameObject().GetComponent<ColorType>() : nullptr;
   winner_ = colour ? colour->Value() : ColorObj::None;
   // Found, not asked of the singleton: asking would make one in a level without it.
-  const auto* stages = lb::World::Current().FindObjectOfType<StageManager>();
+  const auto* stages = lb::WorldOf(*this).FindObjectOfType<StageManager>();
   if (!stages) {
     place_ = 2;
     return;

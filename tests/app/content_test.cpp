@@ -96,7 +96,7 @@ TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
     lb::Screen::SetSize(shape.width, shape.height);
     auto canvas = lb::Resources::Current().LoadTemplate("Prefabs/Level/Canvas");
     ASSERT_TRUE(canvas) << canvas.error();
-    lb::GameObject* root = lb::Instantiate(*canvas);
+    lb::GameObject* root = lb::Instantiate(lb::World::Current(), *canvas);
     ASSERT_NE(root, nullptr);
     std::vector<lb::RectTransform*> rects;
     root->GetComponentsInChildren(rects, true);

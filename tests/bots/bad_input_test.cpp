@@ -116,7 +116,7 @@ TEST_F(BotBadInputTest, ABotTheStageManagerDidNotCollectIsReportedOnceAndStaysOu
   Load(Track());
   auto prefab = lb::Resources::Current().LoadTemplate("Prefabs/Bots/Green");
   ASSERT_TRUE(prefab) << prefab.error();
-  lb::GameObject* late = lb::Instantiate(*prefab, Vec3{0, 0, -6}, lb::Quat::identity);
+  lb::GameObject* late = lb::Instantiate(lb::World::Current(), *prefab, Vec3{0, 0, -6}, lb::Quat::identity);
   ASSERT_NE(late, nullptr);
   late->set_name("LateBot");
   BotInput& bot = *late->GetComponent<BotInput>();

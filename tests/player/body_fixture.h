@@ -82,7 +82,7 @@ class BodyTest : public lb::testing::FreshEngineTest {
   static lb::GameObject& Player(lb::Vec3 position) {
     auto prefab = lb::Resources::Current().LoadTemplate("Prefabs/Player");
     EXPECT_TRUE(prefab) << prefab.error();
-    lb::GameObject* player = lb::Instantiate(*prefab, position, lb::Quat::identity);
+    lb::GameObject* player = lb::Instantiate(lb::World::Current(), *prefab, position, lb::Quat::identity);
     EXPECT_NE(player, nullptr);
     return *player;
   }

@@ -40,7 +40,7 @@ class DestructionTest : public RaceTest {
     return loaded ? *loaded : nullptr;
   }
   static lb::GameObject& Spawn(const std::string& templatePath) {
-    lb::GameObject* copy = lb::Instantiate(Template(templatePath));
+    lb::GameObject* copy = lb::Instantiate(lb::World::Current(), Template(templatePath));
     EXPECT_NE(copy, nullptr) << templatePath;
     return *copy;
   }

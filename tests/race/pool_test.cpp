@@ -40,7 +40,7 @@ class PoolTest : public RaceTest {
 };
 
 TEST_F(PoolTest, BuildsIdleCopiesUnderAParentNamedAfterTheTemplate) {
-  Pool pool(cannonball_, 3);
+  Pool pool(lb::World::Current(), cannonball_, 3);
 
   GameObject* parent = world().FindGameObject("Cannonball Pool");
   ASSERT_NE(parent, nullptr);
@@ -60,17 +60,17 @@ TEST_F(PoolTest, GivenParentOrNoneCreatesNoObject) {
   GameObject& holder = world().CreateGameObject("Holder");
   const std::size_t rootsBefore = RootCount();
 
-  Pool under(cannonball_, 2, &holder);
+  Pool under(lb::World::Current(), cannonball_, 2, &holder);
   EXPECT_EQ(RootCount(), rootsBefore);
   EXPECT_EQ(holder.transform().childCount(), 2u);
 
-  Pool loose(cannonball_, 2, nullptr);
+  Pool loose(lb::World::Current(), cannonball_, 2, nullptr);
   EXPECT_EQ(RootCount(), rootsBefore + 2);  // the copies themselves, at the scene root
   EXPECT_EQ(world().FindGameObject("Cannonball Pool"), nullptr);
 }
 
 TEST_F(PoolTest, EmptyPoolMakesACopyOnDemand) {
-  Pool pool(cannonball_, 0);
+  Pool pool(lb::World::Current(), cannonball_, 0);
   EXPECT_TRUE(pool.ObjectPool().empty());
 
   GameObject* copy = pool.GetFromPool();
@@ -80,7 +80,7 @@ TEST_F(PoolTest, EmptyPoolMakesACopyOnDemand) {
 }
 
 TEST_F(PoolTest, HandsOutDistinctCopiesAndOldestReturnedFirst) {
-  Pool pool(cannonball_, 1);
+  Pool pool(lb::World::Current(), cannonball_, 1);
   GameObject* a = pool.GetFromPool();
   GameObject* b = pool.GetFromPool();  // made on demand
   ASSERT_NE(a, nullptr);
@@ -95,7 +95,7 @@ TEST_F(PoolTest, HandsOutDistinctCopiesAndOldestReturnedFirst) {
 }
 
 TEST_F(PoolTest, IgnoresMissingAndDestroyedObjectsGivenBack) {
-  Pool pool(cannonball_, 1);
+  Pool pool(lb::World::Current(), cannonball_, 1);
   GameObject& doomed = world().CreateGameObject("Doomed");
   lb::Destroy(doomed);
 
@@ -105,7 +105,7 @@ TEST_F(PoolTest, IgnoresMissingAndDestroyedObjectsGivenBack) {
 }
 
 TEST_F(PoolTest, CopyDestroyedWhileIdleIsNeverHandedOut) {
-  Pool pool(cannonball_, 2);
+  Pool pool(lb::World::Current(), cannonball_, 2);
   lb::Ref<GameObject> first = pool.ObjectPool().front();
   lb::Ref<GameObject> second = pool.ObjectPool()[1];
   lb::Destroy(*first);
@@ -118,7 +118,7 @@ TEST_F(PoolTest, CopyDestroyedWhileIdleIsNeverHandedOut) {
 }
 
 TEST_F(PoolTest, TakingAndGivingBackExistingCopiesAllocatesNothing) {
-  Pool pool(cannonball_, 2);
+  Pool pool(lb::World::Current(), cannonball_, 2);
   int disabled = 0;
   auto watch =
       pool.ObjectPool().front()->GetComponent<ObservableDisableTrigger>()->WhenDisabledAsObservable().Subscribe(
@@ -136,7 +136,7 @@ TEST_F(PoolTest, CopiesPrefetchedIntoTheColourRegistryAreMatchedWithoutAllocatin
   racer.AddComponent<ColorType>().type = ColorObj::Blue;
   (void)colours.IsMatch(racer, racer);  // the racer's own look-up, as at the level's start
 
-  Pool pool(cannonball_, 3);
+  Pool pool(lb::World::Current(), cannonball_, 3);
   colours.Prefetch(pool.ObjectPool());
   for (int i = 0; i < 3; ++i) {
     GameObject* copy = pool.GetFromPool();
@@ -149,7 +149,7 @@ TEST_F(PoolTest, CopiesPrefetchedIntoTheColourRegistryAreMatchedWithoutAllocatin
 // --- disable notification ------------------------------------------------------------------------
 
 TEST_F(PoolTest, GivingACopyBackAnnouncesItsDisabling) {
-  Pool pool(cannonball_, 1);
+  Pool pool(lb::World::Current(), cannonball_, 1);
   GameObject* copy = pool.GetFromPool();
   int disabled = 0;
   auto watch = copy->GetComponent<ObservableDisableTrigger>()->WhenDisabledAsObservable().Subscribe(
@@ -190,7 +190,7 @@ TEST_F(PoolTest, DestroyingTheTriggerCompletesItsStream) {
 
 TEST_F(PoolTest, WithoutATemplateItReportsAndHandsOutNothing) {
   lb::LogCapture log;
-  Pool pool(nullptr, 3);
+  Pool pool(lb::World::Current(), nullptr, 3);
   EXPECT_EQ(pool.GetFromPool(), nullptr);
   EXPECT_TRUE(pool.ObjectPool().empty());
   EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "no template"));

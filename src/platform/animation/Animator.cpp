@@ -38,7 +38,7 @@ void Animator::Bind(AnimatorController* controller) {
   }
   boundTo_ = controller;
 
-  const StateMachineBehaviours* registry = World::Current().FindService<StateMachineBehaviours>();
+  const StateMachineBehaviours* registry = WorldOf(*this).FindService<StateMachineBehaviours>();
   behaviours_.resize(controller->layers.size());
   for (std::size_t l = 0; l < controller->layers.size(); ++l) {
     const auto& states = controller->layers[l].states;
@@ -80,7 +80,7 @@ void Animator::OnEnable() {
     resetOnEnable_ = false;
     Rebind();
   }
-  system_ = &World::Current().Service<AnimatorSystem>();
+  system_ = &WorldOf(*this).Service<AnimatorSystem>();
   system_->Add(*this);
 }
 

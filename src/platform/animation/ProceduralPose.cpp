@@ -28,7 +28,7 @@ void ProceduralPose::Awake() {
   stateHash_ = state.empty() ? 0 : Animator::StringToHash(state);
   parameterHash_ = parameter.empty() ? 0 : Animator::StringToHash(parameter);
   if (!animator) animator = GetComponentInParent<Animator>();
-  time_ = &World::Current().time();
+  time_ = &WorldOf(*this).time();
 }
 
 float ProceduralPose::TargetWeight(const Animator& source) const {

@@ -78,7 +78,7 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
 }
 
 void Camera::OnEnable() {
-  system_ = &World::Current().Service<CameraSystem>();
+  system_ = &WorldOf(*this).Service<CameraSystem>();
   system_->Add(*this);
 }
 

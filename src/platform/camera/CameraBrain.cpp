@@ -13,7 +13,7 @@ CameraBrain::~CameraBrain() {
 }
 
 void CameraBrain::OnEnable() {
-  system_ = &World::Current().Service<CameraSystem>();
+  system_ = &WorldOf(*this).Service<CameraSystem>();
   system_->Add(*this);
 }
 

@@ -13,7 +13,7 @@ VirtualCamera::~VirtualCamera() {
 }
 
 void VirtualCamera::set_priority(int value) {
-  if (value > priority_) liveOrder_ = World::Current().Service<CameraSystem>().NextLiveOrder();
+  if (value > priority_) liveOrder_ = WorldOf(*this).Service<CameraSystem>().NextLiveOrder();
   priority_ = value;
 }
 
@@ -35,7 +35,7 @@ void VirtualCamera::UpdatePlacement(float deltaTime) {
 }
 
 void VirtualCamera::OnEnable() {
-  system_ = &World::Current().Service<CameraSystem>();
+  system_ = &WorldOf(*this).Service<CameraSystem>();
   liveOrder_ = system_->NextLiveOrder();
   system_->Add(*this);
 }

@@ -97,7 +97,8 @@ class TypeRegistration {
 class ComponentRegistry final : public WorldService {
  public:
   ComponentRegistry() = default;
-  explicit ComponentRegistry(World&) {}
+  explicit ComponentRegistry(World& world) : world_(world) {}
+  World& world() const { return world_; }
   // The registry of the current world.
   static ComponentRegistry& Current() { return World::Current().Service<ComponentRegistry>(); }
 
@@ -137,6 +138,7 @@ class ComponentRegistry final : public WorldService {
   std::vector<std::shared_ptr<RegisteredType>> ordered_;
   std::unordered_map<std::type_index, EnumTable> enums_;
   RegisteredType rejected_{"", typeid(void), RegisteredType::Kind::Component};  // takes refused registrations
+  World& world_;
 };
 
 // --- templates -------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ namespace {
 class Builder {
  public:
   Builder(Scene& scene, const ContentContext& content)
-      : world_(World::Current()), scene_(scene), reader_(content, problems_) {
+      : world_(WorldOf(scene)), scene_(scene), reader_(content, problems_) {
     reader_.CollectReferences(&references_, true);
   }
 
@@ -95,7 +95,7 @@ class Builder {
 class Cloner {
  public:
   Cloner(Scene& scene, const ComponentRegistry& registry)
-      : world_(World::Current()), scene_(scene), registry_(registry) {}
+      : world_(WorldOf(scene)), scene_(scene), registry_(registry) {}
 
   DormantHierarchy Run(const GameObject& original) {
     built_.roots.push_back(&Copy(original, nullptr));
@@ -164,7 +164,8 @@ DormantHierarchy CloneDormant(const GameObject& original, Scene& scene, const Co
 }
 
 void Wake(const DormantHierarchy& built) {
-  World& world = World::Current();
+  if (built.roots.empty()) return;  // nothing was built
+  World& world = WorldOf(*built.roots.front());
   // Children first: they stay inactive under their still dormant root, which then wakes the
   // whole tree at once.
   // The roots come in the order of `objects` (parents before children), so one pass finds them.
@@ -183,8 +184,7 @@ void Wake(const DormantHierarchy& built) {
 }
 
 void Discard(const DormantHierarchy& built) {
-  World& world = World::Current();
-  for (GameObject* root : built.roots) world.Destroy(*root);
+  for (GameObject* root : built.roots) Destroy(*root);
 }
 
 }  // namespace lb

@@ -28,9 +28,9 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-  system_ = &World::Current().Service<EffectsSystem>();
+  system_ = &WorldOf(*this).Service<EffectsSystem>();
   system_->Add(*this);
-  lists_ = &World::Current().Service<RenderLists>();
+  lists_ = &WorldOf(*this).Service<RenderLists>();
   lists_->Add(*this);
   if (playOnAwake) Play();
 }

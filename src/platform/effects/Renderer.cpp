@@ -17,7 +17,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::OnEnable() {
-  lists_ = &World::Current().Service<RenderLists>();
+  lists_ = &WorldOf(*this).Service<RenderLists>();
   lists_->Add(*this);
 }
 

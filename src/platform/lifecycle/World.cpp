@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lb {
 
@@ -11,6 +13,15 @@ std::unique_ptr<World>& CurrentWorld() {
   return world;
 }
 }  // namespace
+
+World& WorldOf(const Component& component) {
+  if (!component.hasGameObject()) [[unlikely]] {
+    std::fprintf(stderr, "World: a %s component was used before it was added to an object\n",
+                 std::string(component.typeName()).c_str());
+    std::abort();
+  }
+  return WorldOf(component.gameObject());
+}
 
 World& World::Current() {
   auto& world = CurrentWorld();

@@ -224,8 +224,15 @@ class World final : public SceneHost {
   bool quitting_ = false;
 };
 
+// The world an object lives in, through its scene: World is the only SceneHost.
+inline World& WorldOf(const Scene& scene) { return static_cast<World&>(scene.host()); }
+inline World& WorldOf(const GameObject& object) { return WorldOf(object.scene()); }
+// Components are only ever used on an object; one that has none yet stops here with a message
+// rather than guessing a world.
+World& WorldOf(const Component& component);
+
 // Short forms for game code.
-inline void Destroy(GameObject& object) { World::Current().Destroy(object); }
-inline void Destroy(Component& component) { World::Current().Destroy(component); }
+inline void Destroy(GameObject& object) { WorldOf(object).Destroy(object); }
+inline void Destroy(Component& component) { WorldOf(component).Destroy(component); }
 
 }  // namespace lb

@@ -22,7 +22,7 @@ NavMeshAgent::~NavMeshAgent() {
   if (service_) service_->Unregister(*this);
 }
 
-void NavMeshAgent::OnEnable() { World::Current().Service<NavigationService>().Register(*this); }
+void NavMeshAgent::OnEnable() { WorldOf(*this).Service<NavigationService>().Register(*this); }
 
 void NavMeshAgent::OnDisable() {
   if (service_) service_->Unregister(*this);
@@ -69,7 +69,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
     return true;
   }
   // Off duty: only the object moves, onto the mesh when one is near.
-  const NavigationService* navigation = World::Current().FindService<NavigationService>();
+  const NavigationService* navigation = WorldOf(*this).FindService<NavigationService>();
   if (const BakedNavMesh* mesh = navigation ? navigation->bakedMesh() : nullptr) {
     Vec3 nearest;
     if (mesh->FindNearest(position, AgentSnapExtents(mesh->settings()), AreaFilter(-1), nearest) != 0) {

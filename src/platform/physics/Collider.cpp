@@ -22,7 +22,7 @@ Collider::~Collider() {
 
 void Collider::OnEnable() {
   CorrectFields();
-  World::Current().Service<PhysicsWorld>().scene().AddCollider(*this);
+  WorldOf(*this).Service<PhysicsWorld>().scene().AddCollider(*this);
 }
 
 float Collider::Corrected(float value, const char* field) const {

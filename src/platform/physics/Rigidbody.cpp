@@ -28,7 +28,7 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::OnEnable() {
   CorrectFields();
-  World::Current().Service<PhysicsWorld>().scene().AddBody(*this);
+  WorldOf(*this).Service<PhysicsWorld>().scene().AddBody(*this);
 }
 
 void Rigidbody::CorrectFields() {

@@ -11,6 +11,7 @@ namespace lb {
 namespace {
 
 struct Placement {
+  World* world = nullptr;  // whose active scene takes a copy without parent
   Transform* parent = nullptr;
   bool worldPositionStays = false;
   std::optional<Vec3> position;  // world
@@ -18,7 +19,7 @@ struct Placement {
 };
 
 Scene& TargetScene(const Placement& where) {
-  return where.parent ? where.parent->gameObject().scene() : World::Current().activeScene();
+  return where.parent ? where.parent->gameObject().scene() : where.world->activeScene();
 }
 
 GameObject* PlaceAndWake(const DormantHierarchy& built, const Placement& where) {
@@ -36,7 +37,8 @@ GameObject* FromTemplate(const Template& original, const Placement& where) {
     Log::Error("cannot instantiate template \"{}\" while it is still being read", original.path());
     return nullptr;
   }
-  auto built = BuildDormant(std::span(&original.root(), 1), TargetScene(where), Resources::Current().content());
+  Scene& scene = TargetScene(where);
+  auto built = BuildDormant(std::span(&original.root(), 1), scene, WorldOf(scene).Service<Resources>().content());
   if (!built) {
     Log::Error("cannot instantiate template \"{}\":\n{}", original.path(), built.error());
     return nullptr;
@@ -53,49 +55,55 @@ GameObject* FromHandle(const TemplateRef& original, const Placement& where) {
 }
 
 GameObject* FromObject(const GameObject& original, const Placement& where) {
-  auto built = CloneDormant(original, TargetScene(where), ComponentRegistry::Current());
+  Scene& scene = TargetScene(where);
+  auto built = CloneDormant(original, scene, WorldOf(scene).Service<ComponentRegistry>());
   return PlaceAndWake(built, where);
 }
 
-Placement At(const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
-  return Placement{parent, false, position, rotation};
+Placement At(World& world, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
+  return Placement{&world, parent, false, position, rotation};
 }
 
-Placement Under(Transform* parent, bool worldPositionStays) { return Placement{parent, worldPositionStays, {}, {}}; }
+Placement Under(World& world, Transform* parent, bool worldPositionStays) {
+  return Placement{&world, parent, worldPositionStays, {}, {}};
+}
 
 }  // namespace
 
-GameObject* Instantiate(const Template& original) { return FromTemplate(original, {}); }
-GameObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation) {
-  return FromTemplate(original, At(position, rotation));
+GameObject* Instantiate(World& world, const Template& original) { return FromTemplate(original, {&world}); }
+GameObject* Instantiate(World& world, const Template& original, const Vec3& position, const Quat& rotation) {
+  return FromTemplate(original, At(world, position, rotation));
 }
-GameObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-  return FromTemplate(original, At(position, rotation, parent));
+GameObject* Instantiate(World& world, const Template& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+  return FromTemplate(original, At(world, position, rotation, parent));
 }
-GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
-  return FromTemplate(original, Under(parent, worldPositionStays));
-}
-
-GameObject* Instantiate(const TemplateRef& original) { return FromHandle(original, {}); }
-GameObject* Instantiate(const TemplateRef& original, const Vec3& position, const Quat& rotation) {
-  return FromHandle(original, At(position, rotation));
-}
-GameObject* Instantiate(const TemplateRef& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-  return FromHandle(original, At(position, rotation, parent));
-}
-GameObject* Instantiate(const TemplateRef& original, Transform* parent, bool worldPositionStays) {
-  return FromHandle(original, Under(parent, worldPositionStays));
+GameObject* Instantiate(World& world, const Template& original, Transform* parent, bool worldPositionStays) {
+  return FromTemplate(original, Under(world, parent, worldPositionStays));
 }
 
-GameObject* Instantiate(const GameObject& original) { return FromObject(original, {}); }
+GameObject* Instantiate(World& world, const TemplateRef& original) { return FromHandle(original, {&world}); }
+GameObject* Instantiate(World& world, const TemplateRef& original, const Vec3& position, const Quat& rotation) {
+  return FromHandle(original, At(world, position, rotation));
+}
+GameObject* Instantiate(World& world, const TemplateRef& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+  return FromHandle(original, At(world, position, rotation, parent));
+}
+GameObject* Instantiate(World& world, const TemplateRef& original, Transform* parent, bool worldPositionStays) {
+  return FromHandle(original, Under(world, parent, worldPositionStays));
+}
+
+// A copy of a live object without parent goes to its own world.
+GameObject* Instantiate(const GameObject& original) { return FromObject(original, {&WorldOf(original)}); }
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation) {
-  return FromObject(original, At(position, rotation));
+  return FromObject(original, At(WorldOf(original), position, rotation));
 }
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-  return FromObject(original, At(position, rotation, parent));
+  return FromObject(original, At(WorldOf(original), position, rotation, parent));
 }
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-  return FromObject(original, Under(parent, worldPositionStays));
+  return FromObject(original, Under(WorldOf(original), parent, worldPositionStays));
 }
 
 }  // namespace lb

@@ -223,15 +223,15 @@ void RoutineService::Release(std::size_t index) {
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
-  return World::Current().Service<RoutineService>().Start(owner, std::move(routine));
+  return WorldOf(owner).Service<RoutineService>().Start(owner, std::move(routine));
 }
 
-void StopRoutine(RoutineHandle handle) {
-  if (auto* service = World::Current().FindService<RoutineService>()) service->Stop(handle);
+void StopRoutine(World& world, RoutineHandle handle) {
+  if (auto* service = world.FindService<RoutineService>()) service->Stop(handle);
 }
 
 void StopRoutines(const Component& owner) {
-  if (auto* service = World::Current().FindService<RoutineService>()) service->StopAll(owner);
+  if (auto* service = WorldOf(owner).FindService<RoutineService>()) service->StopAll(owner);
 }
 
 }  // namespace lb

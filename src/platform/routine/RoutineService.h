@@ -76,7 +76,7 @@ class RoutineService final : public WorldService {
 
 // Short forms on the current world's service.
 RoutineHandle StartRoutine(Component& owner, Routine routine);
-void StopRoutine(RoutineHandle handle);
+void StopRoutine(World& world, RoutineHandle handle);
 void StopRoutines(const Component& owner);
 
 }  // namespace lb

@@ -32,6 +32,8 @@ inline constexpr std::uint8_t kAll = kStart | kFixedUpdate | kUpdate | kLateUpda
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *gameObject_; }
+  // False only between making a component and adding it to an object.
+  bool hasGameObject() const { return gameObject_ != nullptr; }
   Transform& transform() const;
 
   // The component's own switch; a Transform is always enabled.

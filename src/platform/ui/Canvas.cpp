@@ -31,10 +31,10 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-void Canvas::OnEnable() { World::Current().Service<UiSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() { WorldOf(*this).Service<UiSystem>().AddCanvas(*this); }
 
 void Canvas::OnDisable() {
-  if (auto* ui = World::Current().FindService<UiSystem>()) ui->RemoveCanvas(*this);
+  if (auto* ui = WorldOf(*this).FindService<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 }  // namespace lb

@@ -16,7 +16,7 @@ constexpr float kArrived = 0.5f;  // canvas units; closer than this the glide en
 
 RectTransform& ScrollSnap::Content() {
   if (RectTransform* existing = content.get()) return *existing;
-  GameObject& holder = World::Current().CreateGameObject("Content", &gameObject().scene());
+  GameObject& holder = WorldOf(*this).CreateGameObject("Content", &gameObject().scene());
   holder.transform().SetParent(&transform(), false);
   auto& rect = holder.AddComponent<RectTransform>();
   rect.StretchToParent();
@@ -25,7 +25,7 @@ RectTransform& ScrollSnap::Content() {
 }
 
 GameObject* ScrollSnap::AddPanel(const TemplateRef& panelTemplate) {
-  GameObject* panel = Instantiate(panelTemplate, &Content().transform(), false);
+  GameObject* panel = Instantiate(WorldOf(*this), panelTemplate, &Content().transform(), false);
   return panel ? &Adopt(*panel) : nullptr;
 }
 
@@ -119,7 +119,7 @@ void ScrollSnap::Update() {
   }
   if (!animating_ || panels_.empty()) return;
   const float target = PositionOf(targetIndex_);
-  const float dt = World::Current().time().unscaledDeltaTime();
+  const float dt = WorldOf(*this).time().unscaledDeltaTime();
   position_ += (target - position_) * (1.0f - std::exp(-snapSpeed * dt));
   if (std::fabs(target - position_) < kArrived || snapSpeed <= 0) {
     position_ = target;

@@ -28,7 +28,7 @@ using Events = std::vector<std::string>;
 
 TEST_F(InstantiateTest, RunsCreationAndEnableHandlersInsideTheCall) {
   const TemplateRef bomb = Load("Prefabs/Bomb");
-  GameObject* copy = Instantiate(bomb);
+  GameObject* copy = Instantiate(World::Current(), bomb);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Recorder::events, (Events{"Awake bomb peer=Fuse", "OnEnable bomb"}));
   EXPECT_EQ(copy->name(), "Bomb");
@@ -41,15 +41,15 @@ TEST_F(InstantiateTest, RunsCreationAndEnableHandlersInsideTheCall) {
 
 TEST_F(InstantiateTest, EachCopyReferencesItsOwnParts) {
   const TemplateRef bomb = Load("Prefabs/Bomb");
-  GameObject* first = Instantiate(bomb);
-  GameObject* second = Instantiate(bomb);
+  GameObject* first = Instantiate(World::Current(), bomb);
+  GameObject* second = Instantiate(World::Current(), bomb);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->GetComponent<Recorder>()->peer.get(), &first->transform().GetChild(0)->gameObject());
   EXPECT_EQ(second->GetComponent<Recorder>()->peer.get(), &second->transform().GetChild(0)->gameObject());
 }
 
 TEST_F(InstantiateTest, InactiveTemplateWaitsForActivation) {
-  GameObject* copy = Instantiate(Load("Prefabs/Sleeper"));
+  GameObject* copy = Instantiate(World::Current(), Load("Prefabs/Sleeper"));
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(Recorder::events.empty());
   copy->SetActive(true);
@@ -57,7 +57,7 @@ TEST_F(InstantiateTest, InactiveTemplateWaitsForActivation) {
 }
 
 TEST_F(InstantiateTest, DeactivatingRightAfterRunsTheDisableHandler) {
-  GameObject* copy = Instantiate(Load("Prefabs/Bomb"));
+  GameObject* copy = Instantiate(World::Current(), Load("Prefabs/Bomb"));
   copy->SetActive(false);
   EXPECT_EQ(Recorder::events, (Events{"Awake bomb peer=Fuse", "OnEnable bomb", "OnDisable bomb"}));
 }
@@ -67,18 +67,18 @@ TEST_F(InstantiateTest, PlacesTheCopyAtAWorldPoseOrUnderAParent) {
   GameObject& holder = world().CreateGameObject("Holder");
   holder.transform().set_position({10, 0, 0});
 
-  GameObject* atPose = Instantiate(bomb, Vec3{1, 2, 3}, Quat::Euler(0, 90, 0));
+  GameObject* atPose = Instantiate(World::Current(), bomb, Vec3{1, 2, 3}, Quat::Euler(0, 90, 0));
   EXPECT_EQ(atPose->transform().position(), (Vec3{1, 2, 3}));
   EXPECT_NEAR(atPose->transform().eulerAngles().y, 90.0f, 1e-3f);
 
-  GameObject* local = Instantiate(bomb, &holder.transform());
+  GameObject* local = Instantiate(World::Current(), bomb, &holder.transform());
   EXPECT_EQ(local->transform().parent(), &holder.transform());
   EXPECT_EQ(local->transform().position(), (Vec3{10, 1, 0}));
 
-  GameObject* world = Instantiate(bomb, &holder.transform(), true);
+  GameObject* world = Instantiate(World::Current(), bomb, &holder.transform(), true);
   EXPECT_EQ(world->transform().position(), (Vec3{0, 1, 0}));
 
-  GameObject* posed = Instantiate(bomb, Vec3{0, 0, 5}, Quat::identity, &holder.transform());
+  GameObject* posed = Instantiate(World::Current(), bomb, Vec3{0, 0, 5}, Quat::identity, &holder.transform());
   EXPECT_EQ(posed->transform().parent(), &holder.transform());
   EXPECT_EQ(posed->transform().position(), (Vec3{0, 0, 5}));
 }
@@ -86,18 +86,18 @@ TEST_F(InstantiateTest, PlacesTheCopyAtAWorldPoseOrUnderAParent) {
 TEST_F(InstantiateTest, CopyUnderAParentJoinsTheParentsScene) {
   Scene& other = world().CreateScene("Other");
   GameObject& holder = world().CreateGameObject("Holder", &other);
-  GameObject* copy = Instantiate(Load("Prefabs/Bomb"), &holder.transform());
+  GameObject* copy = Instantiate(World::Current(), Load("Prefabs/Bomb"), &holder.transform());
   EXPECT_EQ(&copy->scene(), &other);
 }
 
 TEST_F(InstantiateTest, EmptyHandleIsRefusedWithAnError) {
   LogCapture log;
-  EXPECT_EQ(Instantiate(TemplateRef{}), nullptr);
+  EXPECT_EQ(Instantiate(World::Current(), TemplateRef{}), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "template reference is empty"));
 }
 
 TEST_F(InstantiateTest, TemplateFieldsMayNameDataAssets) {
-  GameObject* copy = Instantiate(Load("Prefabs/WithSettings"));
+  GameObject* copy = Instantiate(World::Current(), Load("Prefabs/WithSettings"));
   const Probe* probe = copy->GetComponent<Probe>();
   ASSERT_TRUE(probe && probe->settings);
   EXPECT_EQ(probe->settings.get(), Resources::Current().Load<Settings>("Settings/Main"));

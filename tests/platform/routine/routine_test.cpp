@@ -268,8 +268,8 @@ TEST_F(RoutineLifetime, StopsByHandleOrAllOfAComponent) {
   const lb::RoutineHandle stopped = lb::StartRoutine(first, TicksEveryFrame(a));
   lb::StartRoutine(second, TicksEveryFrame(b));
   lb::StartRoutine(second, TicksEveryFrame(c));
-  lb::StopRoutine(stopped);
-  lb::StopRoutine(stopped);  // an ended routine's handle stays harmless
+  lb::StopRoutine(lb::World::Current(), stopped);
+  lb::StopRoutine(lb::World::Current(), stopped);  // an ended routine's handle stays harmless
   auto& routines = world().Service<lb::RoutineService>();
   EXPECT_FALSE(routines.IsRunning(stopped));
   routines.StopAll(second);
