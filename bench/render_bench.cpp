@@ -78,21 +78,21 @@ struct GlContext {
 // middle on (the frame itself untimed), so moving racers are gathered as they move.
 void BM_LevelGather(benchmark::State& state, const std::string& scene) {
   bench::MidRace race = bench::StartMidRace(scene);
-  if (!race.session || !lb::Camera::main()) {
+  if (!race.session || !lb::Camera::main(lb::World::Current())) {
     state.SkipWithError(("the level does not load with a camera: " + scene).c_str());
     return;
   }
   const lb::World& world = lb::World::Current();
   lb::SceneGather gather;
-  lb::Vec3 eye = lb::Camera::main()->transform().position();
-  lb::Vec3 forward = lb::Camera::main()->transform().forward();
+  lb::Vec3 eye = lb::Camera::main(lb::World::Current())->transform().position();
+  lb::Vec3 forward = lb::Camera::main(lb::World::Current())->transform().forward();
   gather.Collect(world, eye, forward);  // the lists grow to the level's size once
   std::size_t allocations = 0;
   CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     state.PauseTiming();
     race.session->Frame();
-    if (const lb::Camera* camera = lb::Camera::main()) {
+    if (const lb::Camera* camera = lb::Camera::main(lb::World::Current())) {
       eye = camera->transform().position();
       forward = camera->transform().forward();
     }

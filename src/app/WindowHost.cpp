@@ -180,7 +180,7 @@ int RunWindowHost(const WindowHostOptions& options) {
     if (requests.resume) pause.Resume(world.time());
     window->set_paused(pause.paused());
     if (requests.toggleFullscreen) window->ToggleFullscreen();
-    if (requests.toggleDebug) lb::Debug::SetOverlayVisible(!lb::Debug::isOverlayVisible());
+    if (requests.toggleDebug) lb::Debug::SetOverlayVisible(world, !lb::Debug::isOverlayVisible(world));
     if (requests.toggleMute) sound.ToggleMute();
 
     const auto now = Clock::now();

@@ -80,5 +80,5 @@ bool BotCanonState::IsTargetInRange() {
 void BotCanonState::OnDrawDebug() {
   const CanonController* cannon = canonController.get();
   const lb::Transform* spot = cannon ? cannon->CharacterPosition() : nullptr;
-  if (spot) lb::Debug::DrawWireSphere(spot->position(), kSpotMarkRadius, lb::Rgba::green);
+  if (spot) lb::Debug::DrawWireSphere(lb::WorldOf(*this), spot->position(), kSpotMarkRadius, lb::Rgba::green);
 }

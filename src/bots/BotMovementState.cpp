@@ -35,9 +35,9 @@ void BotMovementState::OnEnable() {
   }
   stages->BotMovesToNextStage(*brain);
   const std::array<lb::Vec3, 2> walk{passPosition, stages->GetRandomPositionOnStage(*brain)};
-  if (lb::Debug::isOverlayVisible()) {
-    lb::Debug::DrawLine(transform().position(), walk[0], lb::Rgba::green, kApproachLineSeconds);
-    lb::Debug::DrawLine(walk[0], walk[1], lb::Rgba::blue, kCrossingLineSeconds);
+  if (lb::Debug::isOverlayVisible(lb::WorldOf(*this))) {
+    lb::Debug::DrawLine(lb::WorldOf(*this), transform().position(), walk[0], lb::Rgba::green, kApproachLineSeconds);
+    lb::Debug::DrawLine(lb::WorldOf(*this), walk[0], walk[1], lb::Rgba::blue, kCrossingLineSeconds);
   }
   legs->MovePath(walk);
 }

@@ -17,7 +17,7 @@ void BotStateDebugger::Awake() {
 }
 
 std::span<const BotStateLine> BotStateDebugger::Lines() {
-  const lb::Camera* camera = lb::Camera::main();
+  const lb::Camera* camera = lb::Camera::main(lb::WorldOf(*this));
   if (!camera) {
     lineCount = 0;
     return {};
@@ -49,5 +49,5 @@ void BotStateDebugger::DrawState(const BotState& state, const lb::Camera& camera
 
 void BotStateDebugger::OnDrawDebug() {
   for (const BotStateLine& line : Lines())
-    lb::Debug::DrawLabel(line.worldPoint, line.text, line.color, line.fontSize, line.offset);
+    lb::Debug::DrawLabel(lb::WorldOf(*this), line.worldPoint, line.text, line.color, line.fontSize, line.offset);
 }

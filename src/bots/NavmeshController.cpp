@@ -122,6 +122,6 @@ void NavmeshController::OnDrawDebug() {
   const lb::NavMeshAgent* walker = agent.get();
   if (!movement || !walker) return;
   const lb::Vec3 destination = walker->destination();
-  lb::Debug::DrawLine(transform().position(), destination, lb::Rgba::red);
-  lb::Debug::DrawSphere(destination, kTargetMarkRadius, lb::Rgba::red);
+  lb::Debug::DrawLine(lb::WorldOf(*this), transform().position(), destination, lb::Rgba::red);
+  lb::Debug::DrawSphere(lb::WorldOf(*this), destination, kTargetMarkRadius, lb::Rgba::red);
 }

@@ -124,7 +124,10 @@ void BodyBackpack::AddItem() {
   lb::GameObject* copy = pool ? pool->GetFromPool() : nullptr;
   if (!copy) return;
   lb::Transform& carried = copy->transform();
-  lb::Tweens().Scale(carried, lb::Vec3::one, kPopSeconds).From(lb::Vec3::zero).SetEase(lb::Ease::OutBack);
+  lb::Tweens(lb::WorldOf(*this))
+      .Scale(carried, lb::Vec3::one, kPopSeconds)
+      .From(lb::Vec3::zero)
+      .SetEase(lb::Ease::OutBack);
   carried.set_rotation(kCarriedRotation);
   const lb::Vec3 localPosition = StackPosition(BombCount());
   slotItemList.emplace_back(copy);
@@ -141,7 +144,7 @@ void BodyBackpack::RemoveItem() {
   shrinking.push_back(ball);
   // One object pointer besides this, which std::function holds without allocating; the tween
   // stops if the ball is destroyed, and OnDestroy stops it if the backpack goes first.
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .Scale(ball->transform(), lb::Vec3::zero, kPopSeconds)
       .SetEase(lb::Ease::InBack)
       .OnComplete([this, spent = ball.get()] { OnShrunk(*spent); });
@@ -161,11 +164,11 @@ void BodyBackpack::OnShrunk(lb::GameObject& ball) {
 
 void BodyBackpack::OnDestroy() {
   for (const lb::Ref<lb::GameObject>& ball : shrinking)
-    if (ball) lb::Tweens().Kill(ball->transform());
+    if (ball) lb::Tweens(lb::WorldOf(*this)).Kill(ball->transform());
   shrinking.clear();
 }
 
 void BodyBackpack::OnDrawDebug() {
-  lb::Debug::DrawBox(Anchor().position() + backpackPosition, kDebugStackSize, lb::Rgba::blue);
-  lb::Debug::DrawWireSphere(transform().position(), pickupDistance, lb::Rgba::blue);
+  lb::Debug::DrawBox(lb::WorldOf(*this), Anchor().position() + backpackPosition, kDebugStackSize, lb::Rgba::blue);
+  lb::Debug::DrawWireSphere(lb::WorldOf(*this), transform().position(), pickupDistance, lb::Rgba::blue);
 }

@@ -39,7 +39,7 @@ void BodyController::Awake() {
 
 void BodyController::Activate() {
   // A take-over glide or turn still running would keep moving the body it hands back.
-  lb::Tweens().Kill(transform());
+  lb::Tweens(lb::WorldOf(*this)).Kill(transform());
   active = true;
   transform().set_rotation(lb::Quat::identity);
 }
@@ -53,11 +53,13 @@ void BodyController::Teleport(lb::Vec3 position) {
   Activate();
 }
 
-void BodyController::MoveTo(lb::Vec3 position) { lb::Tweens().Move(transform(), position, kTweenSeconds); }
+void BodyController::MoveTo(lb::Vec3 position) {
+  lb::Tweens(lb::WorldOf(*this)).Move(transform(), position, kTweenSeconds);
+}
 
 void BodyController::RotateTo(lb::Quat rotation) {
   if (body) body->set_angularVelocity(lb::Vec3::zero);
-  lb::Tweens().Rotate(transform(), rotation, kTweenSeconds);
+  lb::Tweens(lb::WorldOf(*this)).Rotate(transform(), rotation, kTweenSeconds);
 }
 
 void BodyController::Dance() {
@@ -115,7 +117,8 @@ void BodyController::FixedUpdate() {
 
 void BodyController::OnDrawDebug() {
   const lb::Vec3 position = transform().position();
-  lb::Debug::DrawRay(position, direction, lb::Rgba::red);
-  if (body) lb::Debug::DrawRay(position, body->velocity().normalized(), lb::Rgba::green);
-  if (capsuleCollider) lb::Debug::DrawRay(ProbeOrigin(), lb::Vec3::down * capsuleCollider->height(), lb::Rgba::green);
+  lb::Debug::DrawRay(lb::WorldOf(*this), position, direction, lb::Rgba::red);
+  if (body) lb::Debug::DrawRay(lb::WorldOf(*this), position, body->velocity().normalized(), lb::Rgba::green);
+  if (capsuleCollider)
+    lb::Debug::DrawRay(lb::WorldOf(*this), ProbeOrigin(), lb::Vec3::down * capsuleCollider->height(), lb::Rgba::green);
 }

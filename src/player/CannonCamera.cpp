@@ -77,7 +77,7 @@ void CannonCamera::Frame(lb::Vec3& centre, float& distance) const {
   centre = (low + high) * 0.5f;
 
   const float fov = camera_ ? camera_->fieldOfView : 60.0f;
-  const lb::Camera* screen = lb::Camera::main();
+  const lb::Camera* screen = lb::Camera::main(lb::WorldOf(*this));
   const float aspect = screen ? screen->aspect() : kPortraitAspect;
   const float tanV = std::tan(fov * 0.5f * lb::Mathf::Deg2Rad) / std::max(margin, 1.0f);
   const float tanH = tanV * aspect;

@@ -85,12 +85,12 @@ void CanonController::Move(lb::Vec3 dir) {
 
 void CanonController::Activate() {
   if (virtualCamera) virtualCamera->set_priority(kOperatedPriority);
-  lb::Tweens().DelayedCall(kHandOverSeconds, [this] { active = true; }).SetTarget(*this);
+  lb::Tweens(lb::WorldOf(*this)).DelayedCall(kHandOverSeconds, [this] { active = true; }).SetTarget(*this);
 }
 
 void CanonController::Deactivate() {
   active = false;
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .DelayedCall(kHandOverSeconds,
                    [this] {
                      if (virtualCamera) virtualCamera->set_priority(kReleasedPriority);
@@ -179,6 +179,6 @@ void CanonController::OnBallDisabled(std::size_t index) {
   flight.inFlight = false;
   lb::GameObject* ball = flight.ball.get();
   if (!ball) return;
-  lb::Tweens().Kill(ball->transform());
+  lb::Tweens(lb::WorldOf(*this)).Kill(ball->transform());
   canonBallPool->AddToPool(ball);
 }

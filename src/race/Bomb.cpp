@@ -33,7 +33,7 @@ void Bomb::OnCollisionEnter(const lb::Collision& collision) {
     }
   }
   if (!autoDestroyTween)
-    autoDestroyTween = lb::Tweens()
+    autoDestroyTween = lb::Tweens(lb::WorldOf(*this))
                            .DelayedCall(
                                kAutoDestroySeconds, [this] { ShrinkAndDeactivate(); }, lb::TweenTime::Unscaled)
                            .SetTarget(*this);
@@ -54,13 +54,15 @@ void Bomb::Explode() {
 }
 
 void Bomb::ShrinkAndDeactivate() {
-  lb::Tweens().Scale(transform(), lb::Vec3::zero, kShrinkSeconds).OnComplete([this] { gameObject().SetActive(false); });
+  lb::Tweens(lb::WorldOf(*this)).Scale(transform(), lb::Vec3::zero, kShrinkSeconds).OnComplete([this] {
+    gameObject().SetActive(false);
+  });
 }
 
 void Bomb::OnDisable() {
   exploded = false;
   // A shrink still running would otherwise shrink and deactivate the copy's next flight.
-  lb::Tweens().Kill(transform());
+  lb::Tweens(lb::WorldOf(*this)).Kill(transform());
   transform().set_localScale(initialScale);
   if (autoDestroyTween) autoDestroyTween->Kill();
   autoDestroyTween.reset();

@@ -93,7 +93,7 @@ Destructible* Bridge::FirstSolidDestructible() const {
 void Bridge::OnDrawDebug() {
   // Drawn every frame: problems were reported once, when created.
   if (const std::optional<lb::Bounds> box = DetectionBox(false))
-    lb::Debug::DrawBox(box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
+    lb::Debug::DrawBox(lb::WorldOf(*this), box->center, box->size(), lb::Rgba{0, 0, 0, 0.5f});
 }
 
 lb::Vec3 Bridge::ArrivalPoint(lb::Vec3 onward) const {

@@ -32,7 +32,7 @@ void DestructibleCharacter::DestructAll(lb::Vec3 /*position*/, float /*radius*/)
   if (lb::Material* own = material.get()) own->color = lb::Rgba::red;
   if (lb::Animator* playing = animator.get()) playing->SetTrigger(death_Hash);
   if (lb::Collider* own = collider.get()) own->set_enabled(false);
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .Scale(transform(), lb::Vec3::zero, kVanishSeconds)
       .SetDelay(kVanishDelaySeconds)
       .SetEase(lb::Ease::InQuad)

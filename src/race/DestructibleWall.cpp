@@ -79,7 +79,8 @@ void DestructibleWall::BreakOff(Piece& piece, int minForce, int maxForceExclusiv
     brick->Fling(position, force / static_cast<float>(maxForceExclusive));
 
   target->set_localScale(lb::Vec3::one);
-  lb::Tween shrink = lb::Tweens().Scale(*target, lb::Vec3::zero, kShrinkSeconds).SetDelay(kShrinkDelaySeconds);
+  lb::Tween shrink =
+      lb::Tweens(lb::WorldOf(*this)).Scale(*target, lb::Vec3::zero, kShrinkSeconds).SetDelay(kShrinkDelaySeconds);
   if (destroyWhenShrunk) shrink.OnComplete([target] { lb::Destroy(target->gameObject()); });
 }
 

@@ -25,7 +25,7 @@ void EndTrigger::OnTriggerEnter(lb::Collider& other) {
 
   if (IFinishPose* body = racer.GetComponent<IFinishPose>()) {
     if (playerPosition) {
-      lb::Tweens().Move(racer.transform(), playerPosition->position(), kGlideSeconds);
+      lb::Tweens(lb::WorldOf(*this)).Move(racer.transform(), playerPosition->position(), kGlideSeconds);
       body->RotateTo(playerPosition->rotation());
     }
     body->Dance();
@@ -35,7 +35,7 @@ void EndTrigger::OnTriggerEnter(lb::Collider& other) {
   }
 
   // Linked to the trigger, so an unloaded level never ends the next one.
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .DelayedCall(kLevelEndDelaySeconds, [] { KelMessageBus::Publish(EventManager::OnLevelEndEvent{}); })
       .SetTarget(*this);
 }

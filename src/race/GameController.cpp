@@ -11,7 +11,7 @@ constexpr std::size_t kTweenCapacity = 1000;
 }
 
 void GameController::Awake() {
-  lb::Tweens().SetCapacity(kTweenCapacity);
+  lb::Tweens(lb::WorldOf(*this)).SetCapacity(kTweenCapacity);
 
   std::vector<BotInputBase*> found;
   lb::WorldOf(*this).FindObjectsOfType(found);

@@ -90,10 +90,11 @@ void StageCanonballSpawner::BuildGrid() {
 void StageCanonballSpawner::OnDrawDebug() {
   BuildGrid();
   for (const std::vector<lb::Vec3>& column : canonBallSpawnPositions)
-    for (const lb::Vec3& point : column) lb::Debug::DrawSphere(point, kDebugPointRadius, lb::Rgba::red);
+    for (const lb::Vec3& point : column)
+      lb::Debug::DrawSphere(lb::WorldOf(*this), point, kDebugPointRadius, lb::Rgba::red);
   const lb::Vec3 size{spacing * static_cast<float>(canonBallSpawnSize.x), spacing,
                       spacing * static_cast<float>(canonBallSpawnSize.y)};
-  lb::Debug::DrawWireBox(transform().position() + offset, size, lb::Rgba::red);
+  lb::Debug::DrawWireBox(lb::WorldOf(*this), transform().position() + offset, size, lb::Rgba::red);
 }
 
 void StageCanonballSpawner::BuildPools() {
@@ -155,7 +156,7 @@ void StageCanonballSpawner::SpawnAt(int point) {
   if (!ball) return;
 
   lb::Transform& ballTransform = ball->transform();
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .Scale(ballTransform, ballTransform.localScale(), kPopInSeconds)
       .From(lb::Vec3::zero)
       .SetEase(lb::Ease::OutBack);
@@ -184,7 +185,7 @@ void StageCanonballSpawner::OnBallTaken(lb::GameObject& ball) {
   spawnedCanonballs.erase(spawned);
   spawnedPoints.erase(spawnedPoints.begin() + index);
   // Linked to the spawner: a respawn due after it is gone does nothing.
-  lb::Tweens()
+  lb::Tweens(lb::WorldOf(*this))
       .DelayedCall(
           canonBallRespawnTime, [this, point] { SpawnAt(point); }, lb::TweenTime::Unscaled)
       .SetTarget(*this);

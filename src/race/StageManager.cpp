@@ -138,11 +138,11 @@ void StageManager::OnDrawDebug() {
   for (std::size_t i = 0; i < stages.size(); ++i) {
     if (Stage* stage = stages[i].get()) {
       const float shade = 0.1f * static_cast<float>(i + 1);
-      lb::Debug::DrawBox(stage->transform().position(), stageSize, lb::Rgba{shade, 0, 0, shade});
+      lb::Debug::DrawBox(lb::WorldOf(*this), stage->transform().position(), stageSize, lb::Rgba{shade, 0, 0, shade});
     }
   }
   for (const auto& [id, entry] : botInputToStageIndex) {
     if (Stage* stage = StageAt(entry.stageIndex))
-      lb::Debug::DrawSphere(stage->transform().position(), 0.1f, lb::Rgba::blue);
+      lb::Debug::DrawSphere(lb::WorldOf(*this), stage->transform().position(), 0.1f, lb::Rgba::blue);
   }
 }

@@ -21,7 +21,7 @@ void CameraShake::LateUpdate() {
   if (trauma_ <= 0.0f && !shaking_) return;
   const lb::Time& time = lb::WorldOf(*this).time();
   trauma_ = std::max(0.0f, trauma_ - decay * time.unscaledDeltaTime());
-  lb::Camera* camera = lb::Camera::main();
+  lb::Camera* camera = lb::Camera::main(lb::WorldOf(*this));
   if (!camera) return;
   camera->shakeOffset = trauma_ > 0.0f ? OffsetAt(trauma_, time.unscaledTime()) : lb::Vec3::zero;
   shaking_ = trauma_ > 0.0f;
@@ -30,6 +30,6 @@ void CameraShake::LateUpdate() {
 void CameraShake::OnDisable() {
   trauma_ = 0.0f;
   if (shaking_)
-    if (lb::Camera* camera = lb::Camera::main()) camera->shakeOffset = lb::Vec3::zero;
+    if (lb::Camera* camera = lb::Camera::main(lb::WorldOf(*this))) camera->shakeOffset = lb::Vec3::zero;
   shaking_ = false;
 }

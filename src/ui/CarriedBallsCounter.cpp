@@ -77,7 +77,7 @@ void CarriedBallsCounter::LateUpdate() {
     if (!entry.follow || count <= 0) continue;
     if (!looked) {
       looked = true;
-      const lb::Camera* camera = lb::Camera::main();
+      const lb::Camera* camera = lb::Camera::main(lb::WorldOf(*this));
       const lb::Canvas* canvas = Canvas();
       if (camera && canvas)
         view.emplace(View{*camera, lb::Camera::screenSize(), canvas->screenRect(), canvas->scaleFactor()});

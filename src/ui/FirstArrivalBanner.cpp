@@ -42,7 +42,8 @@ void FirstArrivalBanner::Announce(std::optional<ColorObj> bot) {
     text->color = RacerTint(bot.value_or(ColorObj::Blue));
   }
   Show();
-  hideTimer_.Set(lb::Timer(kFadeSeconds + showSeconds, lb::TimerTime::Unscaled).Subscribe([this](const lb::Unit&) {
-    if (!IsDestroyed()) Hide();
-  }));
+  hideTimer_.Set(lb::Timer(lb::WorldOf(*this), kFadeSeconds + showSeconds, lb::TimerTime::Unscaled)
+                     .Subscribe([this](const lb::Unit&) {
+                       if (!IsDestroyed()) Hide();
+                     }));
 }

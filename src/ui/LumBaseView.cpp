@@ -31,7 +31,7 @@ void LumBaseView::FadeTo(float alpha) {
   lb::Ref<lb::CanvasGroup> group = &CanvasGroup();
   lb::Ref<LumBaseView> self = this;
   const bool shown = alpha > 0;
-  fade_ = lb::Tweens()
+  fade_ = lb::Tweens(lb::WorldOf(*this))
               .To([group] { return group ? group->alpha : 0.0f; },
                   [group](float value) {
                     if (group) group->alpha = value;

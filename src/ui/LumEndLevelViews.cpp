@@ -34,7 +34,7 @@ void LumEndLevelViewBase::UnRegisterEventHandlers() {
 void LumEndLevelViewBase::ShowWithDelay(std::optional<TimeSpan> delay) {
   const double seconds =
       delay ? std::chrono::duration<double>(*delay).count() : static_cast<double>(DefaultShowViewDelaySeconds());
-  lb::Timer(seconds)
+  lb::Timer(lb::WorldOf(*this), seconds)
       .Subscribe([this](const lb::Unit&) {
         // Destroyed this frame: the composite goes only at the end of it.
         if (!IsDestroyed()) Show();

@@ -38,7 +38,7 @@ void LumFakeLevelIndexTextView::Show() {
   SetText(FormatLevelNumber(TextFormat(), static_cast<std::int64_t>(FakeLevelIndex()) + 1));
   LumBaseView::Show();
   if (DurationToHide() > 0)
-    hideDisposable_.Set(lb::Timer(DurationToHide()).Subscribe([this](const lb::Unit&) {
+    hideDisposable_.Set(lb::Timer(lb::WorldOf(*this), DurationToHide()).Subscribe([this](const lb::Unit&) {
       if (!IsDestroyed()) Hide();
     }));
 }

@@ -462,12 +462,12 @@ TEST_F(CannonTest, ReturnedBallHasNoTweensLeft) {
   StepFrames(1);
   GameObject* ball = cannon.CanonBallPool()->ObjectPool().front();
   ASSERT_TRUE(cannon.Fire());
-  lb::Tweens().Scale(ball->transform(), 0.0f, 1.0);
+  lb::Tweens(lb::World::Current()).Scale(ball->transform(), 0.0f, 1.0);
   StepFrames(1);
 
   ball->SetActive(false);
 
-  EXPECT_FALSE(lb::Tweens().IsTweening(ball->transform()));
+  EXPECT_FALSE(lb::Tweens(lb::World::Current()).IsTweening(ball->transform()));
 }
 
 // The whole flight with the game's own bomb: it lands, times out and comes back.

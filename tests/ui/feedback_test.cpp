@@ -155,7 +155,7 @@ TEST_F(FeedbackSceneTest, CountersFollowPickUpsAndShotsOfPlayerAndBots) {
   // The label stands over the bot on screen: right of the player's, which stands at the centre.
   const auto& canvas = *world().FindGameObject("Canvas")->GetComponent<lb::Canvas>();
   const lb::Vec2 anchored = label->GetComponent<lb::RectTransform>()->anchoredPosition;
-  const Vec3 onScreen = lb::Camera::main()->WorldToScreenPoint(Vec3{20, 2.6f, 0});
+  const Vec3 onScreen = lb::Camera::main(lb::World::Current())->WorldToScreenPoint(Vec3{20, 2.6f, 0});
   EXPECT_NEAR(anchored.x * canvas.scaleFactor(), onScreen.x, 0.5f);
   EXPECT_NEAR(anchored.y * canvas.scaleFactor(), onScreen.y, 0.5f);
 

@@ -23,7 +23,7 @@ Camera::~Camera() {
   if (system_) system_->Remove(*this);
 }
 
-Camera* Camera::main() { return World::Current().Service<CameraSystem>().main(); }
+Camera* Camera::main(World& world) { return world.Service<CameraSystem>().main(); }
 
 Vec2 Camera::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 

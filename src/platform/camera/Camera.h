@@ -11,6 +11,8 @@
 
 namespace lb {
 
+class World;
+
 class CameraSystem;
 
 // A perspective view along the object's forward (z) axis. Screen points are in pixels from the
@@ -25,7 +27,7 @@ class Camera final : public Component {
 
   // The enabled camera on an object named "Main Camera", else the first enabled camera; none
   // when no camera is enabled.
-  static Camera* main();
+  static Camera* main(World& world);
 
   // Width over height the views are framed for: the portrait phone the interface is laid out on.
   static constexpr float kDesignAspect = 720.0f / 1280.0f;

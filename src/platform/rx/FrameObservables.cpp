@@ -121,13 +121,13 @@ class TimerTask final : public RxFrameService::Task {
 
 }  // namespace
 
-Observable<Unit> Timer(double seconds, TimerTime time) {
-  return Observable<Unit>([seconds, time](Observable<Unit>::OnNext onNext, Observable<Unit>::OnCompleted onCompleted) {
-    World& world = World::Current();
-    const double due = TimerTask::Now(world, time) + std::max(seconds, 0.0);
-    return world.Service<RxFrameService>().Add(
-        std::make_unique<TimerTask>(due, time, std::move(onNext), std::move(onCompleted)));
-  });
+Observable<Unit> Timer(World& world, double seconds, TimerTime time) {
+  return Observable<Unit>(
+      [&world, seconds, time](Observable<Unit>::OnNext onNext, Observable<Unit>::OnCompleted onCompleted) {
+        const double due = TimerTask::Now(world, time) + std::max(seconds, 0.0);
+        return world.Service<RxFrameService>().Add(
+            std::make_unique<TimerTask>(due, time, std::move(onNext), std::move(onCompleted)));
+      });
 }
 
 }  // namespace lb

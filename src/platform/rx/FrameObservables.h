@@ -60,8 +60,8 @@ class RxFrameService final : public WorldService {
 
 // Sends one Unit and completes once `seconds` have passed on the chosen clock, counted from the
 // moment of subscription; checked once per frame. Each subscription is its own timer, run by the
-// current world.
-Observable<Unit> Timer(double seconds, TimerTime time = TimerTime::Scaled);
+// given world, which must outlive the observable.
+Observable<Unit> Timer(World& world, double seconds, TimerTime time = TimerTime::Scaled);
 
 namespace detail {
 template <class V>

@@ -156,7 +156,7 @@ class TweenService final : public WorldService {
   int depth_ = 0;
 };
 
-// The current world's tween service.
-inline TweenService& Tweens() { return World::Current().Service<TweenService>(); }
+// The world's tween service.
+inline TweenService& Tweens(World& world) { return world.Service<TweenService>(); }
 
 }  // namespace lb

@@ -158,13 +158,13 @@ TEST_F(CameraTest, FollowsItsTargetAtTheOffsetAndLooksAtIt) {
 }
 
 TEST_F(CameraTest, MainIsTheCameraNamedMainCameraElseTheFirstEnabled) {
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main(lb::World::Current()), nullptr);
   auto& other = world().CreateGameObject("Overlay Camera").AddComponent<Camera>();
-  EXPECT_EQ(Camera::main(), &other);
+  EXPECT_EQ(Camera::main(lb::World::Current()), &other);
   auto& main = world().CreateGameObject("Main Camera").AddComponent<Camera>();
-  EXPECT_EQ(Camera::main(), &main);
+  EXPECT_EQ(Camera::main(lb::World::Current()), &main);
   main.set_enabled(false);
-  EXPECT_EQ(Camera::main(), &other);
+  EXPECT_EQ(Camera::main(lb::World::Current()), &other);
 }
 
 struct ProjectionCase {

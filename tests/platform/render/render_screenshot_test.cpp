@@ -144,8 +144,8 @@ constexpr float kMagentaHue = 300;
 
 struct MagentaMarker final : lb::Component, lb::DebugDrawHandler {
   void OnDrawDebug() override {
-    lb::Debug::DrawBox({0, 1, 0}, {3, 2, 3}, Rgba::magenta);
-    lb::Debug::DrawLabel({0, 3, 0}, "marker", Rgba::magenta, 24);
+    lb::Debug::DrawBox(lb::World::Current(), {0, 1, 0}, {3, 2, 3}, Rgba::magenta);
+    lb::Debug::DrawLabel(lb::World::Current(), {0, 3, 0}, "marker", Rgba::magenta, 24);
   }
 };
 
@@ -156,7 +156,7 @@ TEST_F(DebugOverlay, DebugShapesShowOnlyWhileTheOverlayIs) {
   AddPrimitive("Ground", PrimitiveType::Plane, Vec3::zero, Vec3::one, Rgba::gray);
   world().CreateGameObject("Marker").AddComponent<MagentaMarker>();
   const int hidden = lb::testing::CountHue(RenderFrames(320, 320, 2), kMagentaHue, 12);
-  lb::Debug::SetOverlayVisible(true);
+  lb::Debug::SetOverlayVisible(lb::World::Current(), true);
   const int shown = lb::testing::CountHue(RenderFrames(320, 320, 2), kMagentaHue, 12);
   EXPECT_EQ(hidden, 0);
   EXPECT_GT(shown, 320 * 320 / 50);

@@ -38,7 +38,7 @@ TEST_P(TimerClockTest, FiresOnceAfterTheDelayOnItsClockThenCompletes) {
   const TimerCase& c = GetParam();
   world().time().set_timeScale(c.timeScale);
   std::vector<std::string> events;
-  Disposable timer = lb::Timer(0.3, c.time)
+  Disposable timer = lb::Timer(lb::World::Current(), 0.3, c.time)
                          .Subscribe([&](Unit) { events.push_back("fire@" + std::to_string(frame())); },
                                     [&] { events.push_back("done"); });
   Frames(10);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TimerClockTest,
 
 TEST_F(FrameObservablesTest, DisposedTimerNeverFires) {
   int fired = 0;
-  Disposable timer = lb::Timer(0.2).Subscribe([&](Unit) { ++fired; });
+  Disposable timer = lb::Timer(lb::World::Current(), 0.2).Subscribe([&](Unit) { ++fired; });
   Frames(1);
   timer.Dispose();
   Frames(5);
@@ -64,11 +64,14 @@ TEST_F(FrameObservablesTest, DisposedTimerNeverFires) {
 TEST_F(FrameObservablesTest, TimerCallbacksMayStartAndCancelTimers) {
   std::vector<std::string> events;
   Disposable chained;
-  Disposable cancelled = lb::Timer(0.2).Subscribe([&](Unit) { events.push_back("cancelled fired"); });
-  Disposable first = lb::Timer(0.1).Subscribe([&](Unit) {
+  Disposable cancelled =
+      lb::Timer(lb::World::Current(), 0.2).Subscribe([&](Unit) { events.push_back("cancelled fired"); });
+  Disposable first = lb::Timer(lb::World::Current(), 0.1).Subscribe([&](Unit) {
     events.push_back("first@" + std::to_string(frame()));
     cancelled.Dispose();
-    chained = lb::Timer(0.0).Subscribe([&](Unit) { events.push_back("chained@" + std::to_string(frame())); });
+    chained = lb::Timer(lb::World::Current(), 0.0).Subscribe([&](Unit) {
+      events.push_back("chained@" + std::to_string(frame()));
+    });
   });
   Frames(4);
   EXPECT_EQ(events, (std::vector<std::string>{"first@0", "chained@1"}));
@@ -76,7 +79,7 @@ TEST_F(FrameObservablesTest, TimerCallbacksMayStartAndCancelTimers) {
 
 TEST_F(FrameObservablesTest, WorldResetDropsPendingWorkWithoutFiring) {
   int calls = 0;
-  Disposable timer = lb::Timer(0.1).Subscribe([&](Unit) { ++calls; }, [&] { ++calls; });
+  Disposable timer = lb::Timer(lb::World::Current(), 0.1).Subscribe([&](Unit) { ++calls; }, [&] { ++calls; });
   int watched = 0;
   Disposable watch = lb::EveryValueChanged([&] { return watched; }).Subscribe([&](int) { ++calls; });
   lb::World::Reset();
@@ -123,7 +126,7 @@ TEST_F(FrameObservablesTest, SteadyFramesWithTimersAndWatchesAllocateNothing) {
   float alpha = 0.5f;
   int changes = 0;
   Disposable watch = lb::EveryValueChanged([&] { return alpha; }).Subscribe([&](float) { ++changes; });
-  Disposable timer = lb::Timer(100.0).Subscribe([](Unit) {});
+  Disposable timer = lb::Timer(lb::World::Current(), 100.0).Subscribe([](Unit) {});
   Frames(2);
   EXPECT_NO_ALLOCATIONS(alpha = 0.25f; Frames(3));
   EXPECT_EQ(changes, 2);

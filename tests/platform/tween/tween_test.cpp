@@ -52,7 +52,7 @@ TEST_P(Easing, CurveHitsItsKnownValues) {
 TEST_P(Easing, TweenFollowsTheCurveOverItsDuration) {
   const EaseCase& c = GetParam();
   float value = 0;
-  lb::Tweens().To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0).SetEase(c.ease);
+  lb::Tweens(lb::World::Current()).To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0).SetEase(c.ease);
   for (int i = 0; i < 3; ++i) {
     StepFrames(kFramesPerSecond / 4);
     EXPECT_NEAR(value, 10.0f * c.atQuarters[i], 1e-3f) << "at quarter " << i + 1;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, Easing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
-  lb::Tweens().Move(mover(), {4, 0, 0}, 1.0);
+  lb::Tweens(lb::World::Current()).Move(mover(), {4, 0, 0}, 1.0);
   StepFrames(kFramesPerSecond / 2);
   EXPECT_NEAR(mover().position().x, 4 * 0.75f, 1e-4f);
 }
@@ -87,8 +87,10 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, CompletesOnceAtTheExactEndValue) {
   int completions = 0;
-  const Tween grow = lb::Tweens().Scale(mover(), 2.0f, 0.5).SetEase(Ease::OutBack).OnComplete([&] { ++completions; });
-  EXPECT_TRUE(lb::Tweens().IsTweening(mover()));
+  const Tween grow = lb::Tweens(lb::World::Current()).Scale(mover(), 2.0f, 0.5).SetEase(Ease::OutBack).OnComplete([&] {
+    ++completions;
+  });
+  EXPECT_TRUE(lb::Tweens(lb::World::Current()).IsTweening(mover()));
   StepFrames(kFramesPerSecond / 2 - 1);
   EXPECT_EQ(completions, 0);
   StepFrames(1);
@@ -97,7 +99,7 @@ TEST_F(TweenTest, CompletesOnceAtTheExactEndValue) {
   StepFrames(10);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(grow.IsActive());
-  EXPECT_FALSE(lb::Tweens().IsTweening(mover()));
+  EXPECT_FALSE(lb::Tweens(lb::World::Current()).IsTweening(mover()));
   grow.Kill(true);  // a handle to an ended tween is harmless
   EXPECT_EQ(completions, 1);
 }
@@ -113,14 +115,16 @@ class Killing : public TweenTest, public ::testing::WithParamInterface<KillCase>
 
 TEST_P(Killing, StopsEveryTweenOfTheTarget) {
   int completions = 0;
-  lb::Tweens().Move(mover(), {8, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-  lb::Tweens().Scale(mover(), 3.0f, 1.0).OnComplete([&] { ++completions; });
+  lb::Tweens(lb::World::Current()).Move(mover(), {8, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] {
+    ++completions;
+  });
+  lb::Tweens(lb::World::Current()).Scale(mover(), 3.0f, 1.0).OnComplete([&] { ++completions; });
   StepFrames(kFramesPerSecond / 4);
-  EXPECT_EQ(lb::Tweens().Kill(mover(), GetParam().complete), 2);
+  EXPECT_EQ(lb::Tweens(lb::World::Current()).Kill(mover(), GetParam().complete), 2);
   StepFrames(kFramesPerSecond);
   EXPECT_EQ(completions, GetParam().expectedCompletions);
   EXPECT_NEAR(mover().position().x, GetParam().expectedX, 1e-4f);
-  EXPECT_FALSE(lb::Tweens().IsTweening(mover()));
+  EXPECT_FALSE(lb::Tweens(lb::World::Current()).IsTweening(mover()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tween, Killing,
@@ -130,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, Killing,
 
 TEST_F(TweenTest, KillingADelayedCallByHandleNeverCallsIt) {
   bool called = false;
-  const Tween removal = lb::Tweens().DelayedCall(0.1, [&] { called = true; });
+  const Tween removal = lb::Tweens(lb::World::Current()).DelayedCall(0.1, [&] { called = true; });
   StepFrames(2);
   removal.Kill();
   StepFrames(kFramesPerSecond);
@@ -141,10 +145,11 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   int completions = 0;
   float alpha = 1;
   lb::GameObject& view = world().CreateGameObject("view");
-  lb::Tweens().Move(mover(), {1, 0, 0}, 0.5).OnComplete([&] { ++completions; });
-  lb::Tweens().To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5).SetTarget(view).OnComplete([&] {
-    ++completions;
-  });
+  lb::Tweens(lb::World::Current()).Move(mover(), {1, 0, 0}, 0.5).OnComplete([&] { ++completions; });
+  lb::Tweens(lb::World::Current())
+      .To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5)
+      .SetTarget(view)
+      .OnComplete([&] { ++completions; });
   StepFrames(5);
   const float alphaWhenDestroyed = alpha;
   lb::Destroy(mover().gameObject());
@@ -152,7 +157,7 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   StepFrames(kFramesPerSecond);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(alpha, alphaWhenDestroyed);
-  EXPECT_EQ(lb::Tweens().activeCount(), 0u);
+  EXPECT_EQ(lb::Tweens(lb::World::Current()).activeCount(), 0u);
 }
 
 // --- clocks ----------------------------------------------------------------------------------
@@ -180,23 +185,35 @@ TEST_P(TweenClock, CountsOnItsOwnClock) {
 
 float faded = 0;
 Tween Fade(std::function<void()> done) {
-  return lb::Tweens().To([] { return faded; }, [](float a) { faded = a; }, 1.0f, 0.5).OnComplete(std::move(done));
+  return lb::Tweens(lb::World::Current())
+      .To([] { return faded; }, [](float a) { faded = a; }, 1.0f, 0.5)
+      .OnComplete(std::move(done));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenClock,
     ::testing::Values(
         ClockCase{"DelayedCallCountsRealTimeByDefault",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done)); }, 0.0, 30},
+                  [](auto done) { return lb::Tweens(lb::World::Current()).DelayedCall(0.5, std::move(done)); }, 0.0,
+                  30},
         ClockCase{"ScaledDelayedCallWaitsWhileTimeStands",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.0, -1},
+                  [](auto done) {
+                    return lb::Tweens(lb::World::Current()).DelayedCall(0.5, std::move(done), TweenTime::Scaled);
+                  },
+                  0.0, -1},
         ClockCase{"ScaledDelayedCallFollowsTheTimeScale",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.5, std::move(done), TweenTime::Scaled); }, 0.5, 60},
+                  [](auto done) {
+                    return lb::Tweens(lb::World::Current()).DelayedCall(0.5, std::move(done), TweenTime::Scaled);
+                  },
+                  0.5, 60},
         ClockCase{"TweenCountsScaledTimeByDefault", Fade, 0.5, 60},
         ClockCase{"UnscaledTweenIgnoresTheTimeScale",
                   [](auto done) { return Fade(std::move(done)).SetUpdate(TweenTime::Unscaled); }, 0.0, 30},
         ClockCase{"DelayCountsOnTheTweensClock",
-                  [](auto done) { return lb::Tweens().DelayedCall(0.25, std::move(done)).SetDelay(0.25); }, 0.0, 30}),
+                  [](auto done) {
+                    return lb::Tweens(lb::World::Current()).DelayedCall(0.25, std::move(done)).SetDelay(0.25);
+                  },
+                  0.0, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
@@ -208,7 +225,7 @@ TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
   };
   bool done = false;
   mover().gameObject().AddComponent<Starter>().onUpdate = [&] {
-    lb::Tweens().DelayedCall(2.0 / kFramesPerSecond, [&] { done = true; });
+    lb::Tweens(lb::World::Current()).DelayedCall(2.0 / kFramesPerSecond, [&] { done = true; });
   };
   StepFrames(2);  // made in the first, one frame counted
   EXPECT_FALSE(done);
@@ -219,7 +236,7 @@ TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
 // --- shaping the run -------------------------------------------------------------------------
 
 TEST_F(TweenTest, DelayHoldsTheStartBack) {
-  lb::Tweens().Move(mover(), {6, 0, 0}, 0.5).SetEase(Ease::Linear).SetDelay(0.25);
+  lb::Tweens(lb::World::Current()).Move(mover(), {6, 0, 0}, 0.5).SetEase(Ease::Linear).SetDelay(0.25);
   StepFrames(kFramesPerSecond / 4);
   EXPECT_NEAR(mover().position().x, 0.0f, 1e-4f);
   StepFrames(kFramesPerSecond / 4);
@@ -228,7 +245,7 @@ TEST_F(TweenTest, DelayHoldsTheStartBack) {
 
 TEST_F(TweenTest, FromJumpsToTheStartAtOnce) {
   mover().set_localScale({1, 1, 1});
-  lb::Tweens().Scale(mover(), mover().localScale(), 0.5).From(Vec3::zero).SetEase(Ease::OutBack);
+  lb::Tweens(lb::World::Current()).Scale(mover(), mover().localScale(), 0.5).From(Vec3::zero).SetEase(Ease::OutBack);
   EXPECT_EQ(mover().localScale(), Vec3::zero);
   StepFrames(kFramesPerSecond / 2);
   EXPECT_EQ(mover().localScale(), (Vec3{1, 1, 1}));
@@ -236,7 +253,7 @@ TEST_F(TweenTest, FromJumpsToTheStartAtOnce) {
 
 TEST_F(TweenTest, FromWithoutValueSwapsTheEnds) {
   mover().set_localPosition({2, 0, 0});
-  lb::Tweens().LocalMove(mover(), {0, 5, 0}, 0.5).From();
+  lb::Tweens(lb::World::Current()).LocalMove(mover(), {0, 5, 0}, 0.5).From();
   EXPECT_EQ(mover().localPosition(), (Vec3{0, 5, 0}));
   StepFrames(kFramesPerSecond / 2);
   EXPECT_EQ(mover().localPosition(), (Vec3{2, 0, 0}));
@@ -244,13 +261,13 @@ TEST_F(TweenTest, FromWithoutValueSwapsTheEnds) {
 
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
   mover().set_position({5, 0, 0});
-  lb::Tweens().Move(mover(), {1, 2, 0}, 0.5).SetRelative();
+  lb::Tweens(lb::World::Current()).Move(mover(), {1, 2, 0}, 0.5).SetRelative();
   StepFrames(kFramesPerSecond / 2);
   EXPECT_TRUE(lb::Near(mover().position(), {6, 2, 0}));
 }
 
 TEST_F(TweenTest, RotationTurnsAlongTheShortestArc) {
-  lb::Tweens().Rotate(mover(), Vec3{0, 90, 0}, 1.0).SetEase(Ease::Linear);
+  lb::Tweens(lb::World::Current()).Rotate(mover(), Vec3{0, 90, 0}, 1.0).SetEase(Ease::Linear);
   StepFrames(kFramesPerSecond / 2);
   EXPECT_TRUE(lb::SameRotation(mover().rotation(), Quat::Euler(0, 45, 0)));
   StepFrames(kFramesPerSecond / 2);
@@ -259,7 +276,7 @@ TEST_F(TweenTest, RotationTurnsAlongTheShortestArc) {
 
 TEST_F(TweenTest, StartValueFitsTheTweenedValueOrIsRefused) {
   lb::LogCapture log;
-  lb::Tweens().Move(mover(), {1, 0, 0}, 0.5).From(0.5f);
+  lb::Tweens(lb::World::Current()).Move(mover(), {1, 0, 0}, 0.5).From(0.5f);
   EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "does not fit"));
   EXPECT_EQ(mover().position(), Vec3::zero);
 }
@@ -271,30 +288,32 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
   std::vector<std::string> events;
   float value = 0;
   Tween selfKilling;
-  selfKilling = lb::Tweens().To([&] { return value; },
-                                [&](float v) {
-                                  value = v;
-                                  selfKilling.Kill();  // from inside its own setter
-                                },
-                                1.0f, 1.0);
-  const Tween doomed = lb::Tweens().Move(other, {1, 0, 0}, 1.0).OnComplete([&] { events.push_back("doomed"); });
-  lb::Tweens().DelayedCall(0.1, [&] {
+  selfKilling = lb::Tweens(lb::World::Current())
+                    .To([&] { return value; },
+                        [&](float v) {
+                          value = v;
+                          selfKilling.Kill();  // from inside its own setter
+                        },
+                        1.0f, 1.0);
+  const Tween doomed =
+      lb::Tweens(lb::World::Current()).Move(other, {1, 0, 0}, 1.0).OnComplete([&] { events.push_back("doomed"); });
+  lb::Tweens(lb::World::Current()).DelayedCall(0.1, [&] {
     events.push_back("first");
     doomed.Kill();
-    lb::Tweens().DelayedCall(0.1, [&] { events.push_back("second"); });
+    lb::Tweens(lb::World::Current()).DelayedCall(0.1, [&] { events.push_back("second"); });
   });
   StepFrames(2 * kFramesPerSecond);
   EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
   EXPECT_GT(value, 0.0f);
   EXPECT_LT(value, 1.0f);  // set once, then it stopped itself
-  EXPECT_EQ(lb::Tweens().activeCount(), 0u);
+  EXPECT_EQ(lb::Tweens(lb::World::Current()).activeCount(), 0u);
 }
 
 TEST_F(TweenTest, MoreTweensThanTheCapacityStillRunWithAWarning) {
   lb::LogCapture log;
   int calls = 0;
-  const std::size_t beyond = lb::Tweens().capacity() + 1;
-  for (std::size_t i = 0; i < beyond; ++i) lb::Tweens().DelayedCall(0.1, [&] { ++calls; });
+  const std::size_t beyond = lb::Tweens(lb::World::Current()).capacity() + 1;
+  for (std::size_t i = 0; i < beyond; ++i) lb::Tweens(lb::World::Current()).DelayedCall(0.1, [&] { ++calls; });
   StepFrames(10);
   EXPECT_EQ(calls, static_cast<int>(beyond));
   EXPECT_TRUE(log.Contains(lb::LogLevel::Warning, "preset the capacity"));
@@ -304,7 +323,7 @@ TEST_F(TweenTest, MakingAndRunningTweensAllocatesNothingOnceTheCapacityIsPreset)
   constexpr int kTweens = 300;
   std::vector<lb::Transform*> targets;
   for (int i = 0; i < kTweens; ++i) targets.push_back(&world().CreateGameObject("ball").transform());
-  lb::TweenService& tweens = lb::Tweens();
+  lb::TweenService& tweens = lb::Tweens(lb::World::Current());
   tweens.SetCapacity(1000);
   int completions = 0;
   float alpha = 0;
@@ -326,10 +345,10 @@ TEST_F(TweenTest, MakingAndRunningTweensAllocatesNothingOnceTheCapacityIsPreset)
 }
 
 TEST_F(TweenTest, HandleFromAnEarlierWorldIsHarmless) {
-  const Tween old = lb::Tweens().Move(mover(), {1, 0, 0}, 1.0);
+  const Tween old = lb::Tweens(lb::World::Current()).Move(mover(), {1, 0, 0}, 1.0);
   lb::World::Reset();
   lb::Transform& fresh = world().CreateGameObject("fresh").transform();
-  const Tween current = lb::Tweens().Move(fresh, {1, 0, 0}, 1.0);
+  const Tween current = lb::Tweens(lb::World::Current()).Move(fresh, {1, 0, 0}, 1.0);
   EXPECT_FALSE(old.IsActive());
   old.Kill();
   EXPECT_TRUE(current.IsActive());
