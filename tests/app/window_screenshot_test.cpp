@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowScreenshot,
                                            ScreenCase{"LandscapeStart", kLandscape, false},
                                            ScreenCase{"PortraitRace", kPortrait, true},
                                            ScreenCase{"LandscapeRace", kLandscape, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Both shapes see the scene through the same vertical view, so the same thing is drawn at the
 // same shape, only scaled by the ratio of the heights; a stretched picture changes its shape.

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Render, RaceScreenshot,
                          ::testing::Values(ScreenShape{"Phone", 720, 1280, LB_RENDER_TEST_OUTPUT "/render_test.png"},
                                            ScreenShape{"Landscape", 1280, 720,
                                                        LB_RENDER_TEST_OUTPUT "/render_test_landscape.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 constexpr float kMagentaHue = 300;
 
