@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr int kLanes = 4;
+constexpr std::size_t kLanes = 4;
 constexpr float kLaneWidth = 3.0f;    // m
 constexpr float kLaneLength = 60.0f;  // m
 constexpr float kLaneGap = 1.5f;      // m between lanes
 
-float LaneX(int lane) { return (lane - 1.5f) * (kLaneWidth + kLaneGap); }
+float LaneX(std::size_t lane) { return (static_cast<float>(lane) - 1.5f) * (kLaneWidth + kLaneGap); }
 
 // Four parallel lanes of boxes with a few walls to walk around on each.
 lb::NavMeshBuildSource FourLaneLevel() {
   lb::NavMeshBuildSource source;
-  for (int lane = 0; lane < kLanes; ++lane) {
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
     const float x = LaneX(lane);
     source.AddBox({x, -0.5f, 0}, {kLaneWidth, 1, kLaneLength});
     for (float z : {-15.0f, 0.0f, 15.0f}) source.AddObstacleBox({x + (lane % 2 ? 0.6f : -0.6f), 1, z}, {1.2f, 2, 0.5f});
@@ -48,7 +48,7 @@ lb::NavMeshBuildSource FourStagesWithCurbs() {
   for (int stage = 0; stage < 3; ++stage) {
     const float z0 = 50.0f * static_cast<float>(stage);
     source.AddBox({-3, -0.5f, z0 + 8}, {38, 1, 16});
-    for (int lane = 0; lane < kLanes; ++lane) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
       const float x = -10.5f + 7.0f * static_cast<float>(lane);
       source.AddBox({x, -0.5f, z0 + 28}, {6, 1, 24});
       for (float z = z0 + 17; z < z0 + 40; z += 2.0f)
@@ -81,7 +81,7 @@ void BM_WalkFourAgents(benchmark::State& state) {
   navigation.Bake(FourLaneLevel());
   std::array<lb::NavMeshAgent*, kLanes> agents{};
   std::array<float, kLanes> ends{};
-  for (int lane = 0; lane < kLanes; ++lane) {
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
     lb::GameObject& bot = world.CreateGameObject("Bot");
     bot.transform().set_position({LaneX(lane), 0, -28});
     agents[lane] = &bot.AddComponent<lb::NavMeshAgent>();
@@ -92,7 +92,7 @@ void BM_WalkFourAgents(benchmark::State& state) {
   for (auto _ : state) {
     navigation.UpdateAgents(1.0f / 60.0f);
     // Back and forth along the lane, so that every iteration walks.
-    for (int lane = 0; lane < kLanes; ++lane)
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
       if (agents[lane]->remainingDistance() <= 0.0f) {
         ends[lane] = -ends[lane];
         agents[lane]->SetDestination({LaneX(lane), 0, ends[lane]});

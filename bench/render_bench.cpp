@@ -57,7 +57,7 @@ void BuildArena(lb::World& world) {
   }
   auto& line = world.CreateGameObject("Trajectory").AddComponent<lb::LineRenderer>();
   line.set_positionCount(32);
-  for (int i = 0; i < 32; ++i) line.SetPosition(i, {0, 1 + 0.2f * i, 0.5f * i});
+  for (int i = 0; i < 32; ++i) line.SetPosition(i, {0, 1 + 0.2f * static_cast<float>(i), 0.5f * static_cast<float>(i)});
   world.CreateGameObject("Sparks").AddComponent<lb::ParticleSystem>();
 }
 

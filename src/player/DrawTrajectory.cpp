@@ -22,9 +22,9 @@ void DrawTrajectory::Awake() {
   linePoints.reserve(static_cast<std::size_t>(lineSegmentCount));
   // Room for a full line in the renderer too, so a line that grows later allocates nothing.
   if (lineRenderer && lineRenderer->positionCount() < lineSegmentCount) {
-    const int shown = lineRenderer->positionCount();
+    const int pointsShown = lineRenderer->positionCount();
     lineRenderer->set_positionCount(lineSegmentCount);
-    lineRenderer->set_positionCount(shown);
+    lineRenderer->set_positionCount(pointsShown);
   }
 }
 
@@ -94,8 +94,9 @@ void DrawTrajectory::PlaceMarker(PointAt at) {
                                         lb::Quat::FromToRotation(lb::Vec3::up, hit.normal));
 }
 
-void DrawTrajectory::ShowMarker(bool shown) {
-  if (landingMarker && landingMarker->gameObject().activeSelf() != shown) landingMarker->gameObject().SetActive(shown);
+void DrawTrajectory::ShowMarker(bool visible) {
+  if (landingMarker && landingMarker->gameObject().activeSelf() != visible)
+    landingMarker->gameObject().SetActive(visible);
 }
 
 void DrawTrajectory::HideLine() {

@@ -52,5 +52,5 @@ class DrawTrajectory : public lb::Component {
   // point of step i) until it touches something or the steps run out.
   template <class PointAt>
   void PlaceMarker(PointAt at);
-  void ShowMarker(bool shown);
+  void ShowMarker(bool visible);
 };

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Loss", [] { KelMessageBus::Publish(LumLevelEvents::OnFail{}); },
                     R"({"kit":"game-analytics","call":"progression","status":"Fail","progression":"Level-11"})"},
         OutcomeCase{"StartIsNotReported", [] { KelMessageBus::Publish(LumLevelEvents::OnStart{}); }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AnalyticsTest, LevelAnalyticsStopReportingOnceDestroyed) {
   auto& service = world().CreateGameObject("analytics").AddComponent<LumLevelAnalyticsService>();
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"kit":"publisher","call":"game-finished","completed":true,"score":0,"level":"3"})"},
         PublisherCase{"Fail", [] { KelMessageBus::Publish(LumLevelEvents::OnFail{}); },
                       R"({"kit":"publisher","call":"game-finished","completed":false,"score":0,"level":"3"})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AnalyticsTest, PublisherListenerReportsLevelZeroBeforeAnyLoadAndIgnoresAnEmptyLoad) {
   auto& listener = world().CreateGameObject("publisher").AddComponent<OrbrakAnalyticsEventsListener>();
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"StatusSuccessIsComplete", Kit(KelAnalyticsProgressionStatus::Success), 2},
                       MappingCase{"StatusFail", Kit(KelAnalyticsProgressionStatus::Fail), 3},
                       MappingCase{"StatusUndefined", Kit(KelAnalyticsProgressionStatus::Undefined), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- journal --------------------------------------------------------------------------------
 
@@ -299,6 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
                                      },
                                      "Analytics go to the log only"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

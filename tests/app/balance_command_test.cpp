@@ -103,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         BalanceCase{
             "NoLevels", "--balance" + Assets("no_levels"), 1, {}, {}, "lanebreaker: no level in the build list"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

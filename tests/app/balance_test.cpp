@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {},
                    "exit code 1 (lanebreaker: level 2 does not load)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 RaceRecord Played(std::int32_t level, RacePlayer player, RaceOutcome outcome, std::string winner, double seconds,
                   std::map<std::string, double> firstPass = {}) {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "result: timeout level=1 shown=1 time=0.50 winner=none\n", ""},
                       CommandCase{"NoLevels", "--headless --assets '" + AppFixture("no_levels").string() + "'", 1, "",
                                   "no level in the build list"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct UsageCase {
   const char* name;
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WindowSigned", "--window +720x1280", "--window"},
         UsageCase{"WindowHeadless", "--headless --window 1280x720", "--window"},
         UsageCase{"BalanceOfALevelNotInTheBuild", "--balance --level 7", "--level: level 7 is not in the build list"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(CommandLine, HelpAndVersionExitZero) {
   ScratchFolder scratch("usage");
@@ -193,6 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DataFolderCase{"NoSaveWithAGivenFolder", "--no-save --data-dir '<scratch>/data'", 0, "", ""},
                       DataFolderCase{"NoSaveWithTheDefaultFolder", "--no-save", 0, "", ""},
                       DataFolderCase{"NoSaveWithAFolderThatTakesNoFiles", "--no-save --data-dir /proc", 0, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -167,29 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BrokenCollectableBall",
                   [](const ContentCopy& c) {
                     c.Edit("Resources/Prefabs/CollectableBombs/Green.json",
-                           [](json& t) { t["overrides"][""]["ColorType"]["colour"] = "Green"; });
+                           [](json& prefab) { prefab["overrides"][""]["ColorType"]["colour"] = "Green"; });
                   },
                   {"Resources/Prefabs/CollectableBombs/Green.json"}},
         CheckCase{"BrokenCollectableBallBase",
                   [](const ContentCopy& c) {
-                    c.Edit("Resources/Prefabs/CollectableBomb.json", [](json& t) {
-                      t["components"].push_back({{"type", "NoSuchComponent"}});
+                    c.Edit("Resources/Prefabs/CollectableBomb.json", [](json& prefab) {
+                      prefab["components"].push_back({{"type", "NoSuchComponent"}});
                     });
                   },
                   {"Resources/Prefabs/CollectableBomb.json"}},
         CheckCase{"TwoCollectableBallsOfOneColour",
                   [](const ContentCopy& c) {
                     c.Edit("Resources/Prefabs/CollectableBombs/Green.json",
-                           [](json& t) { t["overrides"][""]["ColorType"]["color"] = "Blue"; });
+                           [](json& prefab) { prefab["overrides"][""]["ColorType"]["color"] = "Blue"; });
                   },
                   {"Resources/Prefabs/CollectableBombs/Green.json: object \"GreenCollectableBomb\": ColorType.color: "
                    "Blue is already the colour of \"Prefabs/CollectableBombs/Blue\"",
                    "Resources/Prefabs/CollectableBombs/: no collectable ball of colour Green"}},
         CheckCase{"CollectableBallWithoutColour",
                   [](const ContentCopy& c) {
-                    c.Edit("Resources/Prefabs/CollectableBomb.json", [](json& t) { DropComponent(t, "ColorType"); });
+                    c.Edit("Resources/Prefabs/CollectableBomb.json",
+                           [](json& prefab) { DropComponent(prefab, "ColorType"); });
                     c.Edit("Resources/Prefabs/CollectableBombs/Pink.json",
-                           [](json& t) { t["overrides"][""].erase("ColorType"); });
+                           [](json& prefab) { prefab["overrides"][""].erase("ColorType"); });
                   },
                   {"Resources/Prefabs/CollectableBombs/Pink.json: object \"PinkCollectableBomb\": no ColorType"}},
         CheckCase{"MissingCannonBallOfAColour",
@@ -198,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CannonBallOfAnotherColour",
                   [](const ContentCopy& c) {
                     c.Edit("Resources/Prefabs/ExplosiveBombs/Green.json",
-                           [](json& t) { t["overrides"][""].erase("ColorType"); });
+                           [](json& prefab) { prefab["overrides"][""].erase("ColorType"); });
                   },
                   {"Resources/Prefabs/ExplosiveBombs/Green.json: object \"GreenExplosiveBomb\": ColorType.color: "
                    "None, but Green's cannon fires it"}},
         CheckCase{"BrokenBackpackBallBase",
                   [](const ContentCopy& c) {
-                    c.Edit("Resources/Prefabs/BackpackBomb.json", [](json& t) {
-                      t["components"].push_back({{"type", "NoSuchComponent"}});
+                    c.Edit("Resources/Prefabs/BackpackBomb.json", [](json& prefab) {
+                      prefab["components"].push_back({{"type", "NoSuchComponent"}});
                     });
                   },
                   {"Resources/Prefabs/BackpackBomb.json"}},
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"Resources/Animation/Character.json: layer \"Base Layer\", state \"Run\": behaviours: unknown state "
                    "behaviour \"NoSuchBehaviour\""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ContentCheck, ShippedContentAndTheHeadlessFixtureAreOk) {
   ScratchFolder scratch("content-check");

@@ -74,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "Rigidbody.mass: -1 is outside [0.001, 100000]"},
         Unaffordable{"NegativeMeshSize", R"({"type": "MeshFilter", "size": [1, 1, -1]})",
                      "MeshFilter.size[2]: -1 is outside [0, 1000]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
           rect->gameObject().name() + " on " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
       EXPECT_GE(box.x, -0.5f) << where;
       EXPECT_GE(box.y, -0.5f) << where;
-      EXPECT_LE(box.x + box.width, shape.width + 0.5f) << where;
-      EXPECT_LE(box.y + box.height, shape.height + 0.5f) << where;
+      EXPECT_LE(box.x + box.width, static_cast<float>(shape.width) + 0.5f) << where;
+      EXPECT_LE(box.y + box.height, static_cast<float>(shape.height) + 0.5f) << where;
     }
     world().Destroy(*root);
     StepFrames(1);

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessTimeoutTest,
                          ::testing::Values(TimeoutCase{"LastLevel", 1, HeadlessHost::kPlayed, ""},
                                            TimeoutCase{"LevelsLeft", 2, HeadlessHost::kStoppedByTimeout,
                                                        "level 0 timed out after 1.00 s; stopping after 1 of 2 levels"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(HeadlessHostTest, SameSeedGivesTheSameLines) {
   GameStartOptions start;
@@ -268,6 +268,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessBadContentTest,
                                                           "level 7 is not in the build list (its levels: 0, 1)"},
                                            BadContentCase{"LevelFileBroken", "broken_level", std::nullopt,
                                                           "no level scene loaded within 10 s"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                    l.At("Stage1/Finish")["position"] = {-40, 0, -6};
                  },
                  {"object \"Stage1/Finish\": the Blue racer cannot reach this finish line from its start of stage 1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // What the stage manager serves and play gets past, the check accepts.
 TEST(RaceCheck, AcceptsLevelsThatCanBePlayed) {

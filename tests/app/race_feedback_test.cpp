@@ -129,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "You finished 2nd"},
                       FeedbackCase{"GreenWinsLevel1WithTwoBotsAhead", 1, 1, false, "Green is first", "FailView",
                                    "Green wins", "You finished 4th"}),
-    [](const ::testing::TestParamInfo<FeedbackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FeedbackCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

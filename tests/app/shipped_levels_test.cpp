@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                                            RaceCase{"Level4BotsWinAnIdleRace", 4, Player::Idle, "fail", true},
                                            RaceCase{"Level5BotsWinAnIdleRace", 5, Player::Idle, "fail", true},
                                            RaceCase{"Level0AutopilotWins", 0, Player::Autopilot, "success", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Hit counts at the top of their range leave the autopilot's arithmetic sound: it goes on
 // collecting and firing until the level times out.
@@ -204,7 +204,7 @@ TEST_P(CarryAlongTest, AutopilotBringsBallsAlongWhenTheCastleStageHasNone) {
 
 // The castle reached over a bridge, and through a portal.
 INSTANTIATE_TEST_SUITE_P(Levels, CarryAlongTest, ::testing::Values(0, 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& caseInfo) { return "Level" + std::to_string(caseInfo.param); });
 
 // --- Falling off the track ---------------------------------------------------------------------
 
@@ -318,6 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, FallingOffTest,
                          ::testing::Values(FallCase{"Level0", 0, false}, FallCase{"Level1", 1, true},
                                            FallCase{"Level2", 2, true}, FallCase{"Level3", 3, true},
                                            FallCase{"Level4", 4, true}, FallCase{"Level5", 5, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -67,7 +67,7 @@ Rect Grow(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside
           std::vector<std::uint8_t>& seen, int& area) {
   Rect box{seed.first, seed.second, seed.first + 1, seed.second + 1};
   std::vector<std::pair<int, int>> stack{seed};
-  seen[seed.second * image.width + seed.first] = 1;
+  seen[static_cast<std::size_t>(seed.second * image.width + seed.first)] = 1;
   area = 0;
   while (!stack.empty()) {
     const auto [px, py] = stack.back();
@@ -76,8 +76,8 @@ Rect Grow(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside
     box = {std::min(box.x0, px), std::min(box.y0, py), std::max(box.x1, px + 1), std::max(box.y1, py + 1)};
     for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
       if (nx < region.x0 || nx >= region.x1 || ny < region.y0 || ny >= region.y1) continue;
-      if (seen[ny * image.width + nx] || !inside(image.at(nx, ny))) continue;
-      seen[ny * image.width + nx] = 1;
+      if (seen[static_cast<std::size_t>(ny * image.width + nx)] || !inside(image.at(nx, ny))) continue;
+      seen[static_cast<std::size_t>(ny * image.width + nx)] = 1;
       stack.push_back({nx, ny});
     }
   }
@@ -87,7 +87,7 @@ Rect Grow(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside
 // The bounding box of the patch round a seed that passes `inside`.
 template <class Inside>
 Rect GrownBlob(const PixelImage& image, Rect region, std::pair<int, int> seed, Inside inside) {
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * image.height, 0);
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
   int area = 0;
   return Grow(image, region, seed, inside, seen, area);
 }
@@ -96,12 +96,12 @@ Rect GrownBlob(const PixelImage& image, Rect region, std::pair<int, int> seed, I
 // among those whose box `accept` takes.
 template <class Inside, class Accept>
 std::optional<Rect> LargestBlob(const PixelImage& image, Rect region, Inside inside, Accept accept) {
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * image.height, 0);
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
   std::optional<Rect> best;
   int bestArea = 0;
   for (int y = region.y0; y < region.y1; ++y)
     for (int x = region.x0; x < region.x1; ++x) {
-      if (seen[y * image.width + x] || !inside(image.at(x, y))) continue;
+      if (seen[static_cast<std::size_t>(y * image.width + x)] || !inside(image.at(x, y))) continue;
       int area = 0;
       const Rect box = Grow(image, region, {x, y}, inside, seen, area);
       if (area > bestArea && accept(box)) {
@@ -191,7 +191,8 @@ std::optional<Shot> TakeShot(const ShotRequest& request, std::string& why) {
     why = "no readable PNG at " + file;
     return std::nullopt;
   }
-  shot.image.rgba.assign(pixels, pixels + static_cast<std::size_t>(shot.image.width) * shot.image.height * 4);
+  shot.image.rgba.assign(
+      pixels, pixels + static_cast<std::size_t>(shot.image.width) * static_cast<std::size_t>(shot.image.height) * 4);
   stbi_image_free(pixels);
   return shot;
 }
@@ -211,7 +212,9 @@ constexpr WindowShape kPortrait{"Portrait", 720, 1280};
 constexpr WindowShape kLandscape{"Landscape", 1280, 720};
 
 // The interface's canvas: the reference resolution kept whole on screen.
-float CanvasScale(int width, int height) { return std::min(width / 720.0f, height / 1280.0f); }
+float CanvasScale(int width, int height) {
+  return std::min(static_cast<float>(width) / 720.0f, static_cast<float>(height) / 1280.0f);
+}
 
 std::string WindowArguments(const WindowShape& shape) {
   return "--level 0 --seed 1 --window " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
@@ -370,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowScreenshot,
                                            ScreenCase{"LandscapeStart", kLandscape, false},
                                            ScreenCase{"PortraitRace", kPortrait, true},
                                            ScreenCase{"LandscapeRace", kLandscape, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Both shapes see the scene through the same vertical view, so the same thing is drawn at the
 // same shape, only scaled by the ratio of the heights; a stretched picture changes its shape.

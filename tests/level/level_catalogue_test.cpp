@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {6, 3, "Level3", "scenes/extra/Level3.json"},
                                      {8, 12, "Level12", "scenes/Level12.json"}}},
                       CatalogueCase{"no_levels", {}}),
-    [](const auto& info) { return std::string(info.param.fixture); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.fixture); });
 
 TEST_F(LevelFlowTest, ANumberTooLargeForALevelIsLeftOutWithAnError) {
   UseContent("odd_names");

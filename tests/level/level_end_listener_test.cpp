@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LevelEndTest,
                          ::testing::Values(LevelEnd{"Success",
                                                     [] { KelMessageBus::Publish(LumLevelEvents::OnSuccess()); }},
                                            LevelEnd{"Fail", [] { KelMessageBus::Publish(LumLevelEvents::OnFail()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelFlowTest, ADestroyedListenerNoLongerAdvancesTheLevel) {
   UseContent("three_levels");

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fallback{"Negative", "three_levels", Record(-1, 2),
                                "Couldn't load level at index '-1' because of not found in level scenes indexes",
                                "Level0", Record(0, 2)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelFlowTest, AdvancingPastTheLastLevelGoesToTheFirstCataloguedNumberNotZero) {
   struct Step {
@@ -184,7 +184,7 @@ TEST_P(LevelStartFailureTest, AFreshStartWithoutAnyLevelLogsAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(Catalogues, LevelStartFailureTest,
                          ::testing::Values(StartFailure{
                              "no_levels", "Couldn't load level at index '0' because of not found in build settings"}),
-                         [](const auto& info) { return std::string(info.param.fixture); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.fixture); });
 
 TEST_F(LevelFlowTest, EveryLoadInABuildWithoutLevelsNamesTheRequestedNumber) {
   UseContent("no_levels");
@@ -232,7 +232,7 @@ TEST_P(MissingLevelTest, IsLoggedAndTheGameGoesOnWithTheRecordUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Levels, MissingLevelTest,
                          ::testing::Values(MissingLevel{"CataloguedFileMissing", "missing_file", Record(0, 0),
                                                         "scenes/Level0.json"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(LevelFlowTest, TheStartSceneLoadedAgainAddsNoSecondLevelFlow) {
   UseContent("three_levels");

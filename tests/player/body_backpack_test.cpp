@@ -170,10 +170,10 @@ TEST_F(BodyBackpackTest, CollectsOneBallPerFrameNearestFirst) {
   GameObject& racer = Racer(ColorObj::Blue);
   std::vector<GameObject*> row = {&Ball({0.5f, 0.5f, 1.4f}, ColorObj::Blue), &Ball({0.5f, 0.5f, -0.6f}, ColorObj::Blue),
                                   &Ball({0.5f, 0.5f, 0}, ColorObj::Blue)};
-  const std::vector<int> nearestFirst = {2, 1, 0};
-  for (int frame = 0; frame < 3; ++frame) {
+  const std::vector<std::size_t> nearestFirst = {2, 1, 0};
+  for (std::size_t frame = 0; frame < 3; ++frame) {
     StepFrames(1);
-    EXPECT_EQ(Backpack(racer).BombCount(), frame + 1);
+    EXPECT_EQ(Backpack(racer).BombCount(), static_cast<int>(frame) + 1);
     EXPECT_FALSE(row[nearestFirst[frame]]->activeSelf()) << "frame " << frame;
   }
   StepFrames(1);

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CannonPowerTest,
                                            PowerCase{"HalfUpForTwoSeconds", 1.0f, 0.5f, 2.0, 630.0f},
                                            PowerCase{"FastUpStopsAtTheTop", 100.0f, 1.0f, 1.0, 1000.0f},
                                            PowerCase{"FastDownStopsAtTheBottom", 100.0f, -1.0f, 1.0, 250.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct BarrelCase {
   const char* name;
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CannonBarrelTest,
                          ::testing::Values(BarrelCase{"MiddlePowerLiesAlongTheMuzzle", 0.0f, 0.0f},
                                            BarrelCase{"TopPowerRaisesIt", 1.0f, 10.0f},
                                            BarrelCase{"BottomPowerLowersIt", -1.0f, -10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct AimCase {
   const char* name;
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{"BotTurnsTowardsItsTarget", 0, 60, true, {1, 0, 1}, 2.0, 45},
                       AimCase{"BotTurnIsRateLimited", 0, 60, true, {1, 0, 0}, 0.5, 45},
                       AimCase{"BotTargetBeyondTheArcIsClamped", 0, 60, true, {1, 0, 0}, 2.0, 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Part of each turn towards a raised target goes into the tilt that is then taken out again,
 // so the heading creeps towards the target's but the cannon never tilts.
@@ -415,7 +415,7 @@ TEST_P(CannonBallTest, ShotTakesOneBallToTheMuzzleAtTwiceTheCannonsScale) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CannonBallTest,
                          ::testing::Values(BallCase{"UnitCannon", 1.0f, 2.0f}, BallCase{"LargerCannon", 1.5f, 3.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CannonTest, EachShotReturnsItsBallToThePoolExactlyOnce) {
   CanonController& cannon = BlueCannon(R"({"CanonController": {"poolSize": 2, "fireDelay": 0}})");
@@ -558,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{"NoSegmentsIsTheStartAlone", {0, 300, 400}, 0, {0, -9.81f, 0}, 1},
                       // Without vertical gravity the time step has no finite value.
                       PreviewCase{"NoGravityIsTheStartAlone", {0, 300, 400}, 20, {0, 0, 0}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TrajectoryTest, ZeroMassDrawsTheStartAlone) {
   preview_->UpdateTrajectory(Vec3{0.0f, 300.0f, 400.0f}, 0.0f, Vec3::zero);
@@ -663,7 +663,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CannonFlightTest,
                          ::testing::Values(FlightCase{"DefaultWorld", {0, -9.81f, 0}, 0.02, 625},
                                            FlightCase{"StrongGravityHighPower", {0, -20, 0}, 0.02, 1000},
                                            FlightCase{"FinePhysicsStep", {0, -9.81f, 0}, 0.01, 800}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- taking over and releasing ---------------------------------------------------------------
 
@@ -817,7 +817,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, LandingMarkerTest,
                                            LandingCase{"FullPowerTurned", 1000, 40, 0, {}},
                                            LandingCase{"LowPowerLowGround", 300, -25, -4, {}},
                                            LandingCase{"IntoAWall", 800, 0, 0, 14.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CannonTest, TheMarkerShowsOnlyWithAPathThatMeetsSomething) {
   CanonController& cannon = BlueCannon();
@@ -897,7 +897,7 @@ TEST_P(CannonViewTest, TheOperatedCannonsCameraSeesTheWholeArcAndItsLanding) {
 INSTANTIATE_TEST_SUITE_P(Shots, CannonViewTest,
                          ::testing::Values(ViewCase{"LowPower", 300, 0}, ViewCase{"MiddlePowerTurnedLeft", 625, -50},
                                            ViewCase{"FullPowerTurnedRight", 1000, 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The rivals race in the lanes to the right of the player's cannon; its camera keeps them in view
 // while it frames the path, unless the level asks for the path alone.
@@ -937,7 +937,7 @@ TEST_P(CannonLanesViewTest, TheOperatedCannonsCameraShowsTheLanesBesideIt) {
 INSTANTIATE_TEST_SUITE_P(Lanes, CannonLanesViewTest,
                          ::testing::Values(LanesCase{"TwoLanesOver", 14.0f, true},
                                            LanesCase{"ThePathAlone", 0.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CannonTest, TheCameraRestsWhereTheLevelPutItOnceThePathIsGone) {
   Box(Vec3{0.0f, 0.0f, 10.0f}, Vec3{40.0f, 1.0f, 60.0f}, "Ground");

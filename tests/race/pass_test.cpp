@@ -341,9 +341,9 @@ class PlayerTrackerTest : public PassTest {
   // Three stages, each with a blue and a pink pass; a blue player with its tracker.
   void SetUp() override {
     PassTest::SetUp();
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
       Stage& stage = Object("Stage" + std::to_string(i)).AddComponent<Stage>();
-      stage.stageData.index = i;
+      stage.stageData.index = static_cast<int>(i);
       blue_[i] = &Object("BluePass", Vec3::zero, ColorObj::Blue).AddComponent<TestPass>();
       pink_[i] = &Object("PinkPass", Vec3::zero, ColorObj::Pink).AddComponent<TestPass>();
       stage.stageData.passes = {blue_[i], pink_[i]};
@@ -425,9 +425,10 @@ class StageStartTest : public PassTest {
   // portal, and stage 2 has no pass of its own; Pink has a plain pass on stage 0.
   void SetUp() override {
     PassTest::SetUp();
-    for (int i = 0; i < 4; ++i) {
-      stages_[i] = &Object("Stage" + std::to_string(i), Vec3{0, 0, 50.0f * i}).AddComponent<Stage>();
-      stages_[i]->stageData.index = i;
+    for (std::size_t i = 0; i < 4; ++i) {
+      stages_[i] =
+          &Object("Stage" + std::to_string(i), Vec3{0, 0, 50.0f * static_cast<float>(i)}).AddComponent<Stage>();
+      stages_[i]->stageData.index = static_cast<int>(i);
     }
     GameObject& span = Object("BlueBridge", Vec3{-10, -0.25f, 20}, ColorObj::Blue);
     span.SetActive(false);

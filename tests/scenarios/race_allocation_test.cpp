@@ -279,10 +279,10 @@ std::vector<ShippedRace> ShippedRaces() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedRaceAllocations, ::testing::ValuesIn(ShippedRaces()),
-                         [](const ::testing::TestParamInfo<ShippedRace>& info) {
-                           std::string name = info.param.level;
+                         [](const ::testing::TestParamInfo<ShippedRace>& caseInfo) {
+                           std::string name = caseInfo.param.level;
                            name = name.substr(name.find('/') + 1);
-                           return name.substr(0, name.find('.')) + (info.param.autopilot ? "Autopilot" : "Idle");
+                           return name.substr(0, name.find('.')) + (caseInfo.param.autopilot ? "Autopilot" : "Idle");
                          });
 
 }  // namespace

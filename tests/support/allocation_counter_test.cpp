@@ -108,7 +108,7 @@ class AllocationCounterCounts : public ::testing::TestWithParam<CountCase> {};
 TEST_P(AllocationCounterCounts, EachCallOnce) { EXPECT_EQ(GetParam().countAllocations(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(AllocationCounter, AllocationCounterCounts, ::testing::ValuesIn(kCountCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(AllocationCounter, BlockWithoutAllocationCountsNothing) {
   std::vector<int> values;

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         SteerCase{"AllDirectionsBackwards", LumSteerMode::AllDirections, {KeyCode::DownArrow}, false, -kSpeed, 0},
         SteerCase{"VerticalDoesNothing", LumSteerMode::Vertical, {KeyCode::UpArrow, KeyCode::LeftArrow}, false, 0, 0},
         SteerCase{"DeadCharacterStays", LumSteerMode::Horizontal, {KeyCode::RightArrow}, true, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ToolkitTest, WalkParameterGetsTheAnimationSpeedNotTheInput) {
   Character character(LumSteerMode::AllDirections);

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {-kTurnedX, 0, kTurnedZ},
                   -1.5f},
         SteerCase{"VerticalDoesNothing", LumSteerMode::Vertical, true, 1, 1, false, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ToolkitTest, JoystickSteeringReadsTheStickAndNeedsOne) {
   auto& steer = world().CreateGameObject("steered").AddComponent<LumJoystickSteerController>();
@@ -208,7 +208,7 @@ TEST_P(LineSetter, DrawsBetweenItsEndsOrHidesTheLine) {
 INSTANTIATE_TEST_SUITE_P(Toolkit, LineSetter,
                          ::testing::Values(LineCase{"BothEnds", true, true, 2}, LineCase{"NoTarget", true, false, 0},
                                            LineCase{"NoStart", false, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ToolkitTest, LineHidesWhenItsTargetGoesAndShowsAgainAfterSetTarget) {
   LineFixture f(world());

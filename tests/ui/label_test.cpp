@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"BrokenRecord", "not json", "", "Level 1"},
                       RecordCase{"OwnFormat", R"({"CurrentLevelIndex":0,"FakeLevelIndex":11})",
                                  R"("textFormat": "<b>{0}</b> / {0}",)", "<b>12</b> / 12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ViewsTest, LabelReadsTheRecordAgainAtEveryShow) {
   lb::GameObject& label = Load(LabelScene());

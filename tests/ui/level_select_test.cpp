@@ -62,7 +62,7 @@ TEST_F(LevelSelectTest, BuildsNumberedPanelsLockedAboveTheUnlockedLevel) {
   EXPECT_EQ(list_->panelCount(), 5);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(Unlocked(), (std::vector<bool>{true, true, true, false, false}));
-  for (std::int32_t i = 0; i < 5; ++i) EXPECT_EQ(levels_->Levels()[i]->Value(), i);
+  for (std::int32_t i = 0; i < 5; ++i) EXPECT_EQ(levels_->Levels()[static_cast<std::size_t>(i)]->Value(), i);
 }
 
 TEST_F(LevelSelectTest, CentresOnTheUnlockedLevelAfterHalfASecond) {

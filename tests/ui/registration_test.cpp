@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisteredCase{"LumLevelsView", true, {"levelViewTemplate", "scrollList", "btnOpenLevel"}},
         RegisteredCase{"LumSmoothCameraFollow", true, {"smoothFollow", "smoothTime", "followOffset", "target"}},
         RegisteredCase{"KelTargetPositionFollower", true, {"offset", "target"}}),
-    [](const auto& info) { return std::string(info.param.type); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.type); });
 
 TEST_F(ViewsTest, FieldsLeftOutOfLevelDataKeepTheirDefaults) {
   lb::GameObject& object = Load(R"({"objects": [{"name": "Everything", "components": [

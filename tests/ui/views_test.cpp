@@ -60,7 +60,7 @@ TEST_P(ViewFadeTest, FadesTakeAQuarterSecondOfRealTimeWhateverTheTimeScale) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ViewFadeTest,
                          ::testing::Values(FadeCase{"Paused", 0.0}, FadeCase{"Normal", 1.0}, FadeCase{"Fast", 3.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ViewsTest, ViewThatMayNotChangeItsVisibilityStaysActiveWhenHidden) {
   lb::GameObject& object = world().CreateGameObject("Overlay");
@@ -199,7 +199,7 @@ TEST_P(AutoSkipTest, StartsAtOnceAndNeverShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartViews, AutoSkipTest, ::testing::Values(kTapStartView, kButtonStartView),
-                         [](const auto& info) { return info.index == 0 ? "Tap" : "Button"; });
+                         [](const auto& caseInfo) { return caseInfo.index == 0 ? "Tap" : "Button"; });
 
 TEST_F(ViewsTest, DestroyedStartViewNoLongerHearsOnLoad) {
   lb::GameObject& view = Load(kTapStartView);
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"SuccessOwnDelay", "LumSuccessLevelView", std::chrono::milliseconds(1500), "", 1.5},
                       DelayCase{"FieldDefault", "LumFailLevelView", std::nullopt,
                                 R"("defaultShowViewDelaySeconds": 1.25,)", 1.25}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct ButtonCase {
   const char* name;
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EndViewButtonTest,
                                            ButtonCase{"SuccessRestart", "LumSuccessLevelView", "Restart", "OnRestart"},
                                            ButtonCase{"FailNext", "LumFailLevelView", "Next", "OnLoadNext"},
                                            ButtonCase{"FailRestart", "LumFailLevelView", "Restart", "OnRestart"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The level shows from its first drawn frame: an end view left at alpha 1 in the level data
 // (the canvas group's default) must not cover it while fading out.
@@ -386,7 +386,7 @@ TEST_P(SuccessEffectsTest, SuccessPlaysTheEffectsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Positions, SuccessEffectsTest,
                          ::testing::Values(EffectsCase{"WhereTheyStand", std::nullopt, lb::Vec3{0, 2, 0}},
                                            EffectsCase{"AtTheEventsPosition", lb::Vec3{3, 0, 1}, lb::Vec3{3, 0, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(EndViewTest, FailPlaysNoEffects) {
   LoadHidden("LumFailLevelView");

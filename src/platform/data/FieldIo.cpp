@@ -22,14 +22,14 @@ std::string NumberText(double value) {
 std::string FieldRange::ToString() const { return "[" + NumberText(min) + ", " + NumberText(max) + "]"; }
 
 const std::string* EnumTable::NameOf(std::int64_t value) const {
-  for (const auto& [name, v] : values)
-    if (v == value) return &name;
+  for (const auto& [valueName, v] : values)
+    if (v == value) return &valueName;
   return nullptr;
 }
 
 std::optional<std::int64_t> EnumTable::ValueOf(std::string_view wanted) const {
-  for (const auto& [name, v] : values)
-    if (name == wanted) return v;
+  for (const auto& [valueName, v] : values)
+    if (valueName == wanted) return v;
   return std::nullopt;
 }
 

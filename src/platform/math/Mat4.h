@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -19,8 +20,8 @@ struct Mat4 {
   // Scales first, then rotates, then translates.
   static Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 
-  constexpr float operator()(int row, int column) const { return m[column * 4 + row]; }
-  constexpr float& operator()(int row, int column) { return m[column * 4 + row]; }
+  constexpr float operator()(std::size_t row, std::size_t column) const { return m[column * 4 + row]; }
+  constexpr float& operator()(std::size_t row, std::size_t column) { return m[column * 4 + row]; }
 
   // Full projective transform of a point (divides by w when w is not zero).
   constexpr Vec3 MultiplyPoint(Vec3 point) const;
@@ -61,8 +62,8 @@ constexpr Vec3 Mat4::MultiplyVector(Vec3 vector) const {
 // a * b applies b first, then a.
 constexpr Mat4 operator*(const Mat4& a, const Mat4& b) {
   Mat4 product;
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row)
+  for (std::size_t column = 0; column < 4; ++column)
+    for (std::size_t row = 0; row < 4; ++row)
       product.m[column * 4 + row] = a.m[row] * b.m[column * 4] + a.m[4 + row] * b.m[column * 4 + 1] +
                                     a.m[8 + row] * b.m[column * 4 + 2] + a.m[12 + row] * b.m[column * 4 + 3];
   return product;

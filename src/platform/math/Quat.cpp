@@ -105,13 +105,13 @@ float Quat::Angle(Quat a, Quat b) {
 Vec3 Quat::eulerAngles() const {
   const Quat unit = normalized();
   // Doubles so that the read-back stays exact close to straight up or down.
-  const double x = unit.x, y = unit.y, z = unit.z, w = unit.w;
+  const double qx = unit.x, qy = unit.y, qz = unit.z, qw = unit.w;
   // The rotation matrix entries that Ry * Rx * Rz is read back from.
-  const double m02 = 2.0 * (x * z + w * y);
-  const double m22 = 1.0 - 2.0 * (x * x + y * y);
-  const double m10 = 2.0 * (x * y + w * z);
-  const double m11 = 1.0 - 2.0 * (x * x + z * z);
-  const double m12 = 2.0 * (y * z - w * x);
+  const double m02 = 2.0 * (qx * qz + qw * qy);
+  const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+  const double m10 = 2.0 * (qx * qy + qw * qz);
+  const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+  const double m12 = 2.0 * (qy * qz - qw * qx);
 
   // atan2 stays accurate near +-90 degrees of pitch, where asin would not.
   const double cosPitch = std::sqrt(m10 * m10 + m11 * m11);
@@ -123,8 +123,8 @@ Vec3 Quat::eulerAngles() const {
     roll = std::atan2(m10, m11);
   } else {
     // Looking straight up or down: yaw and roll turn about the same axis, so roll takes 0.
-    const double m00 = 1.0 - 2.0 * (y * y + z * z);
-    const double m20 = 2.0 * (x * z - w * y);
+    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    const double m20 = 2.0 * (qx * qz - qw * qy);
     yaw = std::atan2(-m20, m00);
   }
   constexpr double kRad2Deg = 180.0 / 3.14159265358979323846;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -32,7 +33,8 @@ class BakeContext final : public rcContext {
 
  protected:
   void doLog(const rcLogCategory category, const char* message, const int length) override {
-    if (category == RC_LOG_ERROR) Log::Error("navigation bake: {}", std::string_view(message, length));
+    if (category == RC_LOG_ERROR)
+      Log::Error("navigation bake: {}", std::string_view(message, static_cast<std::size_t>(length)));
   }
 };
 
@@ -90,8 +92,8 @@ class TriangleSoup {
   // Faces turned down are left out when nothing lies beneath them: they could only be a
   // ceiling over something below, and rasterising them is half the voxelisation of a floor.
   void AddBox(const NavMeshSourceBox& box, bool obstacle, bool anythingBelow) {
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    static constexpr std::size_t kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     const auto corners = Corners(box);
     for (const auto& face : kFaces) {
       const Vec3 q[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};

@@ -24,7 +24,7 @@ float Random::Range(float min, float max) {
   return min + (max - min) * value();
 }
 
-float Random::value() { return static_cast<float>(engine()() / double(std::mt19937::max())); }
+float Random::value() { return static_cast<float>(static_cast<double>(engine()()) / double(std::mt19937::max())); }
 
 Vec3 Random::insideUnitSphere() {
   for (;;) {

@@ -58,8 +58,8 @@ class GeometryBuilder {
     }
     const int stride = kSegments + 1;
     for (std::size_t ring = 0; ring + 1 < profile.size(); ++ring)
-      for (int s = 0; s < kSegments; ++s) {
-        auto at = [&](std::size_t r, int k) { return static_cast<std::uint16_t>(first + r * stride + k); };
+      for (std::size_t s = 0; s < kSegments; ++s) {
+        auto at = [&](std::size_t r, std::size_t k) { return static_cast<std::uint16_t>(first + r * stride + k); };
         Quad(at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), at(ring, s + 1));
       }
   }

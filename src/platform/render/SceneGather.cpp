@@ -29,7 +29,7 @@ const std::array<Vec3, kPrimitiveCount> kUnitExtents = [] {
 
 // The same as model * a scale matrix: the mesh size stretches the shape along its own axes.
 Mat4 Stretched(Mat4 model, Vec3 size) {
-  for (int row = 0; row < 3; ++row) {
+  for (std::size_t row = 0; row < 3; ++row) {
     model(row, 0) *= size.x;
     model(row, 1) *= size.y;
     model(row, 2) *= size.z;

@@ -21,10 +21,11 @@ PixelImage ReadFramebuffer(int width, int height) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   // GL's rows start at the bottom.
-  for (int y = 0; y < image.height / 2; ++y)
+  const auto rows = static_cast<std::size_t>(image.height);
+  for (std::size_t y = 0; y < rows / 2; ++y)
     std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
                      image.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row));
   for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return image;
 }

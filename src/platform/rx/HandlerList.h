@@ -72,7 +72,7 @@ class HandlerList {
   };
 
   struct DeliveryScope {
-    explicit DeliveryScope(HandlerList& list) : list(list) { ++list.depth_; }
+    explicit DeliveryScope(HandlerList& owner) : list(owner) { ++list.depth_; }
     ~DeliveryScope() { --list.depth_; }
     HandlerList& list;
   };

@@ -111,7 +111,8 @@ class Signal {
   Sink<Args...> sink() { return Sink<Args...>(*this); }
   std::size_t subscriberCount() const {
     std::size_t count = 0;
-    for (const auto& slot : state_->slots) count += slot->active ? 1 : 0;
+    for (const auto& slot : state_->slots)
+      if (slot->active) ++count;
     return count;
   }
 

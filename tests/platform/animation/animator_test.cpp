@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       a.SetBool("flag", true);
                                     },
                                     "Fast"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AnimatorTest, EnterHookRunsOncePerEntry) {
   Animator& animator = CharacterAnimator();
@@ -436,6 +436,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"trigger_with_default",
                        R"({"parameters": [{"name": "t", "type": "trigger", "default": true}], "layers": []})",
                        "takes no default"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

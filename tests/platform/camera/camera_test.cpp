@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectionCase{"tilted_camera", {0, 9.1f, -7.5f}, {60, 0, 0}, {720, 1280}, {1, 0, 2}},
                       ProjectionCase{"turned_camera", {5, 2, 5}, {10, 135, 0}, {1920, 1080}, {0, 0, 0}},
                       ProjectionCase{"edge_of_view", {0, 0, 0}, {0, 0, 0}, {1280, 720}, {-8, 4, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CameraTest, ScreenPointsAreInPixelsFromTheBottomLeft) {
   lb::Screen::SetSize(800, 600);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeView,
                                            ScreenShapeCase{"square", {1000, 1000}, true},
                                            ScreenShapeCase{"tall_phone", {720, 1600}, false},
                                            ScreenShapeCase{"very_tall", {300, 1400}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CameraTest, ProjectionMatrixAgreesWithScreenPoints) {
   auto& camera = world().CreateGameObject("Main Camera").AddComponent<Camera>();

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
             "OverrideMissingReference",
             R"({"objects": [{"template": "Prefabs/Cannon", "overrides": {"": {"Probe": {"target": {"ref": "Barrel"}}}}}]})",
             R"(Level0.json: object "Cannon": Probe.target: no object "Barrel")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct FormatCase {
   const char* name;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Fraction", "1.5", "scenes/Level9.json: format 1.5 is not one this build reads (it reads format 1)"},
         FormatCase{"Null", "null", "scenes/Level9.json: format null is not one this build reads (it reads format 1)"},
         FormatCase{"List", "[1]", "scenes/Level9.json: format: expected 1, got an array"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 std::string Repeated(std::string_view piece, int times) {
   std::string text;

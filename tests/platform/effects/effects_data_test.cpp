@@ -111,6 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "Materials/Blue"},
         BadEffectsData{"bad_colour", R"({"type": "ParticleSystem", "startColor": "red"})", "ParticleSystem.startColor"},
         BadEffectsData{"bad_point", R"({"type": "LineRenderer", "positions": [[0, 0]]})", "LineRenderer.positions"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_P(ParticleBurst, PlaysForItsDurationThenStops) {
 INSTANTIATE_TEST_SUITE_P(Lifetimes, ParticleBurst,
                          ::testing::Values(BurstCase{"particles_die_before_the_cycle_ends", 1.0f, 0.5f, 1.0},
                                            BurstCase{"particles_outlive_the_cycle", 1.0f, 2.0f, 2.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ParticleSystemTest, LoopingSystemBurstsEveryCycle) {
   ParticleSystem& system = Burst(1.0f, 0.5f, true, 4);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveBounds,
                                            PrimitiveCase{"Plane", PrimitiveType::Plane, {10, 0, 10}},
                                            PrimitiveCase{"Quad", PrimitiveType::Quad, {1, 1, 0}},
                                            PrimitiveCase{"Cone", PrimitiveType::Cone, {1, 1, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(RendererTest, MeshBoundsIgnoreTheTransformButFollowTheMeshSize) {
   lb::GameObject& bridge = world().CreateGameObject("Bridge");

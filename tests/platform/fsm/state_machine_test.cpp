@@ -62,7 +62,7 @@ class StateMachineTest : public lb::testing::EngineTest {
     EngineTest::SetUp();
     GameObject& bot = world().CreateDormantGameObject("bot");
     const std::array<const char*, kStateCount> tags{"A", "B", "C", "Idle"};
-    for (int i = 0; i < kStateCount; ++i) {
+    for (std::size_t i = 0; i < kStateCount; ++i) {
       states[i] = &bot.AddComponent<RecordingState>(log, tags[i]);
       states[i]->set_enabled(false);
     }
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {A, B},
                    {"A.enter", "A.exit", "A.exit.done", "B.enter"},
                    B}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(StateMachineTest, StartsWithNoStateAndRemembersTheOneLeft) {
   EXPECT_EQ(machine.current(), nullptr);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](ScriptedInputSource& s) { s.ReleasePointer(); }},
                       PointerDevice{"Finger", [](ScriptedInputSource& s, Vec2 p) { s.TouchDown(3, p); },
                                     [](ScriptedInputSource& s) { s.TouchUp(3); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Reads the pointer in two handlers of the same frame.
 class PointerWatcher : public lb::Component {

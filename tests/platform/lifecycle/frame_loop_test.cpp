@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"b1.FixedUpdate", "b2.FixedUpdate", "a.FixedUpdate", "c.FixedUpdate", "b1.Update", "b2.Update",
                        "a.Update", "b1.OnDisable", "b1.OnDestroy", "b2.OnDisable", "b2.OnDestroy", "c.Update",
                        "a.LateUpdate", "c.LateUpdate"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class Hooks : public lb::testing::EngineTest {
  protected:

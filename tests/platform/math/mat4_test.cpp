@@ -39,8 +39,8 @@ TEST(Mat4, InverseUndoesTrs) {
     const Mat4 inverse = trs.inverse();
     EXPECT_TRUE(Near(inverse.MultiplyPoint(trs.MultiplyPoint(point)), point));
     const Mat4 product = trs * inverse;
-    for (int row = 0; row < 4; ++row) {
-      for (int column = 0; column < 4; ++column) {
+    for (std::size_t row = 0; row < 4; ++row) {
+      for (std::size_t column = 0; column < 4; ++column) {
         EXPECT_NEAR(product(row, column), Mat4::identity(row, column), 1e-5f);
       }
     }

@@ -287,8 +287,8 @@ TEST_F(NavMeshAgentTest, SteadyWalkingOfFourAgentsAllocatesNothing) {
   BakeFloorWithWall();
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 4; ++i) {
-    NavMeshAgent& agent = SpawnAgent({-8.0f + 2.0f * i, 0, -8});
-    ASSERT_TRUE(agent.SetDestination({8.0f - 2.0f * i, 0, 8}));
+    NavMeshAgent& agent = SpawnAgent({-8.0f + 2.0f * static_cast<float>(i), 0, -8});
+    ASSERT_TRUE(agent.SetDestination({8.0f - 2.0f * static_cast<float>(i), 0, 8}));
     agents.push_back(&agent);
   }
   StepFrames(10);
@@ -306,16 +306,16 @@ using Track = std::vector<std::vector<Vec3>>;
 
 // Clusters of agents packed closer than their radii, each cluster walking to its own goal,
 // the clusters far enough apart never to meet.
-Track WalkClusters(const std::vector<int>& clusters, int agentsEach, int frames) {
+Track WalkClusters(const std::vector<std::size_t>& clusters, std::size_t agentsEach, std::size_t frames) {
   lb::World::Reset();
   lb::World& world = lb::World::Current();
   NavMeshBuildSource floor;
   lb::testing::AddFloor(floor, 240, 40);
   EXPECT_TRUE(world.Service<lb::NavigationService>().Bake(floor));
   std::vector<NavMeshAgent*> agents;
-  for (int cluster : clusters) {
+  for (std::size_t cluster : clusters) {
     const float x = -80.0f + 40.0f * static_cast<float>(cluster);
-    for (int i = 0; i < agentsEach; ++i) {
+    for (std::size_t i = 0; i < agentsEach; ++i) {
       lb::GameObject& object = world.CreateGameObject("Agent");
       object.transform().set_position(
           {x + 0.3f * static_cast<float>(i % 3), 0, -10.0f + 0.25f * static_cast<float>(i / 3)});
@@ -326,7 +326,7 @@ Track WalkClusters(const std::vector<int>& clusters, int agentsEach, int frames)
     }
   }
   Track track;
-  for (int f = 0; f < frames; ++f) {
+  for (std::size_t f = 0; f < frames; ++f) {
     world.Step(1.0 / 60.0);
     auto& now = track.emplace_back();
     for (NavMeshAgent* agent : agents) now.push_back(agent->transform().position());
@@ -342,20 +342,20 @@ bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // at every pair, bit for bit, as races replay from their seeds. A cluster on its own is small
 // enough to be looked at pair by pair.
 TEST_F(NavMeshAgentTest, ACrowdKeepsApartExactlyAsLookingAtEveryPairDoes) {
-  constexpr int kEach = 12;
-  constexpr int kFrames = 150;
+  constexpr std::size_t kEach = 12;
+  constexpr std::size_t kFrames = 150;
   const Track crowd = WalkClusters({0, 1, 2, 3, 4}, kEach, kFrames);
-  for (int cluster = 0; cluster < 5; ++cluster) {
+  for (std::size_t cluster = 0; cluster < 5; ++cluster) {
     const Track alone = WalkClusters({cluster}, kEach, kFrames);
-    for (int f = 0; f < kFrames; ++f)
-      for (int i = 0; i < kEach; ++i)
+    for (std::size_t f = 0; f < kFrames; ++f)
+      for (std::size_t i = 0; i < kEach; ++i)
         ASSERT_TRUE(SameBits(crowd[f][cluster * kEach + i], alone[f][i]))
             << "cluster " << cluster << " agent " << i << " frame " << f;
   }
   // They did push each other: nobody stands where it would walking alone in a straight line.
   const std::vector<Vec3>& last = crowd.back();
-  for (int i = 0; i < kEach; ++i)
-    for (int k = i + 1; k < kEach; ++k) EXPECT_GT(Vec3::Distance(last[i], last[k]), 0.5f) << i << " " << k;
+  for (std::size_t i = 0; i < kEach; ++i)
+    for (std::size_t k = i + 1; k < kEach; ++k) EXPECT_GT(Vec3::Distance(last[i], last[k]), 0.5f) << i << " " << k;
 }
 
 TEST_F(NavMeshAgentTest, SteadyWalkingOfACrowdAllocatesNothing) {
@@ -368,7 +368,8 @@ TEST_F(NavMeshAgentTest, SteadyWalkingOfACrowdAllocatesNothing) {
 TEST(NavAgentNeighbours, FindsEveryPointWithinReachInOrder) {
   std::vector<Vec3> points;
   for (int i = 0; i < 40; ++i)
-    points.push_back({std::sin(1.7f * i) * 6.0f, 0.1f * i, std::cos(2.3f * i) * 6.0f - 20.0f});
+    points.push_back({std::sin(1.7f * static_cast<float>(i)) * 6.0f, 0.1f * static_cast<float>(i),
+                      std::cos(2.3f * static_cast<float>(i)) * 6.0f - 20.0f});
   lb::NavAgentNeighbours neighbours;
   ASSERT_TRUE(neighbours.Build(points, 1.0f));
   for (const Vec3 p : {Vec3{0, 0, -20}, Vec3{3, 0, -17}, Vec3{-5.9f, 0, -25.9f}})

@@ -160,7 +160,8 @@ TEST_F(NavMeshCacheFile, TileDataThatWouldLeadDetourAstrayIsRefused) {
   const Bytes good = Copy(tile_);
   auto header = [](Bytes& b) { return reinterpret_cast<dtMeshHeader*>(b.data()); };
   auto firstPoly = [&](Bytes& b) {
-    const std::size_t at = ((sizeof(dtMeshHeader) + 3) & ~std::size_t{3}) + ((12u * header(b)->vertCount + 3) & ~3u);
+    const std::size_t at = ((sizeof(dtMeshHeader) + 3) & ~std::size_t{3}) +
+                           ((12u * static_cast<unsigned>(header(b)->vertCount) + 3) & ~3u);
     return reinterpret_cast<dtPoly*>(b.data() + at);
   };
   std::vector<std::pair<const char*, std::function<void(Bytes&)>>> cases = {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"NoSuchAxis", R"({"type": "CapsuleCollider", "direction": 3})",
                  "CapsuleCollider.direction: 3 is outside [0, 2]"},
         BadField{"UnknownField", R"({"type": "SphereCollider", "diameter": 2})", "diameter"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Masses, sizes and axes are held to their ranges when read; what has no range is corrected.
 TEST_F(PhysicsDataTest, OutOfRangeValuesAreReportedAndCorrectedWhenEnabled) {

@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"CapsuleCap", Capsule(0.5f, 1.0f, 1), {0, 5, 0}, Vec3::down, true, 3.5f, Vec3::up},
                       RayCase{"CapsuleAlongX", Capsule(0.5f, 1.0f, 0), {5, 0, 0}, Vec3::left, true, 3.5f, Vec3::right},
                       RayCase{"CapsuleInside", Capsule(0.5f, 1.0f, 1), {0, 1.2f, 0}, Vec3::up, false, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ShapeGeometryTest, SegmentDistanceToABoxIsExact) {
   const detail::WorldShape box = Box({1, 1, 1}, Vec3::zero, Quat::Euler(0, 0, 45));

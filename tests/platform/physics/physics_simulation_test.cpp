@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {1, 1, 1},
                                      {0, 1, 0}},
                       ConstraintCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PhysicsSimulationTest, ConstrainedVelocitySetDirectlyStaysOffTheFrozenAxis) {
   GameObject& ball = Ball("Ball", {0.0f, 5.0f, 0.0f});
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * kStep},
                                            ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 2.0f},
                                            ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PhysicsSimulationTest, ExplosionPushesBodiesAwayWeakerWithDistanceAndNotBeyondItsRadius) {
   struct Piece {

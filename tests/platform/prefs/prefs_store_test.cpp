@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Deeper than any reader should recurse: refused while parsing, never printed.
         CorruptCase{"DeeplyNestedEntry", "{\"version\": 1, \"entries\": {\"a\": {\"int\": " + std::string(80000, '[') +
                                              std::string(80000, ']') + "}}}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PrefsStoreTest, AFileNestedPastTheCapIsKeptAsideWithAShortWarning) {
   const std::string deep = "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"x\"}, \"b\": " + std::string(65, '[') +
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, DefaultDataFolderTest,
                                            DefaultFolderCase{"EmptyXdgIsIgnored", "", "/home/u",
                                                              std::filesystem::path("/home/u/.local/share/lanebreaker")},
                                            DefaultFolderCase{"Neither", nullptr, nullptr, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace lb

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Debug, DebugLifetime,
                                            LifetimeCase{"NegativeDurationCountsAsOneFrame", -3, 1, false},
                                            LifetimeCase{"TimedShapeStaysWithinItsTime", 0.5f, 29, true},
                                            LifetimeCase{"TimedShapeIsGoneAfterItsTime", 0.5f, 31, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(DebugDrawTest, AfterADrawnFrameOnlyTimedShapesStay) {
   StepFrames(1);

@@ -57,8 +57,8 @@ class RaceScreenshot : public lb::testing::RenderTest, public ::testing::WithPar
       const float x = -4.5f + 3.0f * static_cast<float>(i);
       AddPrimitive(std::string(kRacers[i].name) + " lane", PrimitiveType::Box, {x, 0.15f, 6}, {2.4f, 0.3f, 26},
                    kRacers[i].color);
-      AddPrimitive(std::string(kRacers[i].name) + " racer", PrimitiveType::Capsule, {x, 1.3f, 1.0f + 2.0f * i},
-                   {0.8f, 0.5f, 0.8f}, kRacers[i].color);
+      AddPrimitive(std::string(kRacers[i].name) + " racer", PrimitiveType::Capsule,
+                   {x, 1.3f, 1.0f + 2.0f * static_cast<float>(i)}, {0.8f, 0.5f, 0.8f}, kRacers[i].color);
       AddPrimitive(std::string(kRacers[i].name) + " ball", PrimitiveType::Sphere, {x + 0.6f, 0.8f, 10}, Vec3::one,
                    kRacers[i].color);
     }
@@ -111,7 +111,7 @@ TEST_P(RaceScreenshot, EveryRacerColourTheLabelAndTheJoystickShow) {
   const ScreenShape& shape = GetParam();
   lb::Text& title = BuildScene();
   auto& input = lb::Input::InstallSource<lb::ScriptedInputSource>();
-  const Vec2 press{shape.width * 0.5f, shape.height * 0.3f};
+  const Vec2 press{static_cast<float>(shape.width) * 0.5f, static_cast<float>(shape.height) * 0.3f};
   input.PressPointer(press);
   StepFrames(1);
   input.MovePointer(press + Vec2{60, 40});
@@ -125,9 +125,9 @@ TEST_P(RaceScreenshot, EveryRacerColourTheLabelAndTheJoystickShow) {
 
   const lb::Rect box = title.screenRect();
   const int x0 = static_cast<int>(box.x);
-  const int y0 = static_cast<int>(image.height - box.y - box.height);
+  const int y0 = static_cast<int>(static_cast<float>(image.height) - box.y - box.height);
   const int x1 = static_cast<int>(box.x + box.width);
-  const int y1 = static_cast<int>(image.height - box.y);
+  const int y1 = static_cast<int>(static_cast<float>(image.height) - box.y);
   EXPECT_GT(lb::testing::CountHue(image, kTitleHue, 12, x0, y0, x1, y1), 400) << "yellow letters";
   EXPECT_GT(lb::testing::CountHue(image, kCyanHue, 12, x0, y0, x1, y1), 400) << "cyan letters";
   EXPECT_TRUE(world().FindObjectOfType<lb::Joystick>()->isVisible());
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Render, RaceScreenshot,
                          ::testing::Values(ScreenShape{"Phone", 720, 1280, LB_RENDER_TEST_OUTPUT "/render_test.png"},
                                            ScreenShape{"Landscape", 1280, 720,
                                                        LB_RENDER_TEST_OUTPUT "/render_test_landscape.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 constexpr float kMagentaHue = 300;
 
@@ -173,7 +173,7 @@ TEST_F(DrawCalls, StayFewHoweverManyPrimitivesAndColours) {
   for (int i = 0; i < 2000; ++i) {
     const float hue = static_cast<float>(i % 50) / 50.0f;
     const Rgba colour{hue, 1 - hue, 0.5f, i % 7 == 0 ? 0.5f : 1.0f};
-    AddPrimitive("Piece", kShapes[i % std::size(kShapes)],
+    AddPrimitive("Piece", kShapes[static_cast<std::size_t>(i) % std::size(kShapes)],
                  {static_cast<float>(i % 50) - 25, 0.5f, static_cast<float>(i / 50) - 20}, Vec3::one * 0.4f, colour);
   }
   for (int i = 0; i < 20; ++i) {

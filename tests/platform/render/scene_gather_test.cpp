@@ -378,7 +378,7 @@ TEST_F(SceneGatherTest, RenderersLeavingInBulkKeepTheOthersInOrderWithoutAllocat
   std::vector<float> expected;
   EXPECT_EQ(lb::testing::CountAllocations([&] {
               for (int i = 0; i < 200; ++i)
-                if (i % 3 != 0) pieces[i]->SetActive(false);
+                if (i % 3 != 0) pieces[static_cast<std::size_t>(i)]->SetActive(false);
             }),
             0u);
   for (int i = 0; i < 200; i += 3) expected.push_back(static_cast<float>(i));

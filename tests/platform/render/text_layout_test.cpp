@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Text, TextLayoutCases,
                                                       {0, 0, 500, 100},
                                                       TextAnchor::UpperLeft,
                                                       {{"ab", 0, 0}, {"cd", 40, 16}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(TextLayout, SmallTextTakesTheMinimumSize) {
   TextLayout layout;

@@ -128,7 +128,7 @@ TEST_P(UnreadableTemplates, AreRefusedByTheTemplateAndAssetLoaders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableTemplates, ::testing::ValuesIn(kUnreadableFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ScratchResources, AFolderLinkedOutOfTheRootIsRefusedToo) {
   content_.WriteOutside("Prefabs/Bomb.json", R"({"name": "Bomb"})");

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0,
                  {"f0.Update", "f0.outer.start", "f0.inner.end", "f0.outer.resumed", "f0.LateUpdate", "f1.Update",
                   "f1.LateUpdate", "f2.Update", "f2.LateUpdate", "f3.Update", "f3.LateUpdate"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- lifetime ----------------------------------------------------------------------------------
 
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LifetimeCase{"KeepsRunningWhenOnlyItsComponentIsDisabled",
                                    [](Owner& o) { o.set_enabled(false); },
                                    {"f0.tick", "f0.tick", "f1.tick", "f2.tick", "f3.tick"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(RoutineLifetime, StopsByHandleOrAllOfAComponent) {
   Owner& first = MakeOwner("first");

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TimerClockTest,
                          ::testing::Values(TimerCase{"Scaled", TimerTime::Scaled, 1.0, 2},
                                            TimerCase{"ScaledAtHalfSpeed", TimerTime::Scaled, 0.5, 5},
                                            TimerCase{"UnscaledAtHalfSpeed", TimerTime::Unscaled, 0.5, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(FrameObservablesTest, DisposedTimerNeverFires) {
   int fired = 0;

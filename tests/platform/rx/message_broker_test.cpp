@@ -124,7 +124,7 @@ TEST_F(MessageBrokerTest, HandlerWhoseReleaseEndsAnotherSubscriptionIsSafe) {
   // The second handler's subscription ends when the first handler's captures are released.
   Disposable second = Record<BaseMessage>("second");
   struct EndsOnRelease {
-    explicit EndsOnRelease(Disposable& target) : target(target) {}
+    explicit EndsOnRelease(Disposable& toEnd) : target(toEnd) {}
     EndsOnRelease(const EndsOnRelease&) = delete;
     ~EndsOnRelease() { target.Dispose(); }
     Disposable& target;

@@ -225,8 +225,9 @@ TEST_F(SceneTest, SetPositionAndRotationGivesTheBitsOfSettingEachInTurn) {
     for (int i = 0; i < chain.depth; ++i) {
       GameObject& link = world().CreateGameObject("link");
       link.transform().SetParent(parent, false);
-      link.transform().set_localPosition({0.3f * i + 1.0f, 2.0f, -0.5f * i});
-      link.transform().set_localRotation(Quat::Euler(10.0f * i + 5.0f, 33.0f, -7.0f * i));
+      link.transform().set_localPosition({0.3f * static_cast<float>(i) + 1.0f, 2.0f, -0.5f * static_cast<float>(i)});
+      link.transform().set_localRotation(
+          Quat::Euler(10.0f * static_cast<float>(i) + 5.0f, 33.0f, -7.0f * static_cast<float>(i)));
       link.transform().set_localScale(chain.scale);
       parent = &link.transform();
     }

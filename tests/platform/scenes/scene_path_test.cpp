@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                    c.Write("scenes/Level0.json", R"({"objects": [{"name": "Ground"}], "objects": []})");
                  },
                  ": key \"objects\" appears twice in /"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The build list is read by the scene list and by the navigation bake; neither waits on a pipe.
 TEST_F(ScenePaths, ABuildListThatIsAPipeIsRefusedByEveryReader) {

@@ -46,14 +46,15 @@ TEST_P(Easing, CurveHitsItsKnownValues) {
   const EaseCase& c = GetParam();
   EXPECT_EQ(lb::EaseProgress(c.ease, 0.0f), 0.0f);
   EXPECT_EQ(lb::EaseProgress(c.ease, 1.0f), 1.0f);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(lb::EaseProgress(c.ease, 0.25f * float(i + 1)), c.atQuarters[i], 1e-5f);
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(lb::EaseProgress(c.ease, 0.25f * float(i + 1)), c.atQuarters[i], 1e-5f);
 }
 
 TEST_P(Easing, TweenFollowsTheCurveOverItsDuration) {
   const EaseCase& c = GetParam();
   float value = 0;
   lb::Tweens(lb::World::Current()).To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0).SetEase(c.ease);
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     StepFrames(kFramesPerSecond / 4);
     EXPECT_NEAR(value, 10.0f * c.atQuarters[i], 1e-3f) << "at quarter " << i + 1;
   }
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, Easing,
                                            EaseCase{Ease::InBack, "InBack", {-0.0641366f, -0.0876975f, 0.1825903f}},
                                            EaseCase{Ease::OutBack, "OutBack", {0.8174097f, 1.0876975f, 1.0641366f}},
                                            EaseCase{Ease::InOutBack, "InOutBack", {-0.0996818f, 0.5f, 1.0996818f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   lb::Tweens(lb::World::Current()).Move(mover(), {4, 0, 0}, 1.0);
@@ -130,7 +131,7 @@ TEST_P(Killing, StopsEveryTweenOfTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Tween, Killing,
                          ::testing::Values(KillCase{"WithoutCompletingLeavesItWhereItWas", false, 0, 2.0f},
                                            KillCase{"CompletingJumpsToTheEndAndCallsBack", true, 2, 8.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TweenTest, KillingADelayedCallByHandleNeverCallsIt) {
   bool called = false;
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return lb::Tweens(lb::World::Current()).DelayedCall(0.25, std::move(done)).SetDelay(0.25);
                   },
                   0.0, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
   struct Starter : lb::Component {

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"TransparentButLive", 0, true, true, false, true, false, false, true},
         GroupCase{"Hidden", 0, false, false, false, false, true, false, false},
         GroupCase{"ChildGroupIgnoresTheLock", 1, false, false, true, true, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(UiEventTest, ListenersAreRemovedByIdOrWhenTheirHandleDrops) {
   lb::UiEvent event;

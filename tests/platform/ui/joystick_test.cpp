@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, JoystickDrag,
                                            DragCase{"JustOutsideTheDeadZone", {-16, 0}, {-0.125f, 0}},
                                            DragCase{"HorizontalOnly", {64, 64}, {0.5f, 0}, lb::AxisOptions::Horizontal},
                                            DragCase{"VerticalOnly", {64, -64}, {0, -0.5f}, lb::AxisOptions::Vertical}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(JoystickTest, AppearsWhereThePointerWentDown) {
   EXPECT_FALSE(joystick->isVisible());

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {50, 25},
                  2,
                  {70, 65, 100, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct ScaleCase {
   const char* name;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, CanvasScale,
                                            ScaleCase{"ExpandLandscape", 1280, 720, 0.5f, 0.5625f, kExpand},
                                            ScaleCase{"ExpandTallPhone", 720, 1600, 0.5f, 1, kExpand},
                                            ScaleCase{"ExpandLargeDesktop", 3840, 2160, 0.5f, 1.6875f, kExpand}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class UiLayoutTest : public lb::testing::UiTest {};
 

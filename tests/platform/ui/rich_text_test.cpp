@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"BadSizeIsText", "<size=-3>x", {{"<size=-3>x", kBase}}},
         MarkupCase{"LessThanSign", "a < b > c", {{"a < b > c", kBase}}},
         MarkupCase{"LineBreaksStay", "<b>a\nb</b>", {{"a\nb", Bold()}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(RichTextStrip, LeavesTheShownText) {
   EXPECT_EQ(lb::StripRichText("<b>Level</b> <color=#00ff00>8</color> <u>!</u>"), "Level 8 <u>!</u>");

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, ScrollSnapDrag,
                                            SnapCase{"SeveralPanels", -500, 2},
                                            SnapCase{"PastTheFirstStaysAtTheFirst", 300, 0},
                                            SnapCase{"PastTheLastStopsAtTheLast", -2000, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ScrollSnapTest, ScrollToIndexGlidesOverFramesAndArrives) {
   AddPanels(5);
