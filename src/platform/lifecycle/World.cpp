@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/scene/Scene.h"
+
 namespace lb {
 
 namespace {
