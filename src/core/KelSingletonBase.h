@@ -10,6 +10,7 @@
 #include "core/KelSingletons.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 
 // Common part of the singleton components. TConcrete is the component class that is found or
 // created and must provide `static constexpr std::string_view TypeName()`, its bare class name;

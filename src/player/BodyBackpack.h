@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/Template.h"
+#include "platform/data/TemplateRef.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/data/Template.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Instantiate.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/data/Template.h"
+#include "platform/data/TemplateRef.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"

@@ -1,6 +1,7 @@
 #include "race/ReferenceManager.h"
 
 #include "platform/lifecycle/World.h"
+#include "platform/scene/Scene.h"
 
 void ReferenceManager::Awake() {
   for (lb::Scene* scene : lb::WorldOf(*this).loadedScenes()) {

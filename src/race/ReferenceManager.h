@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/KelSceneSingletonBase.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 // Snapshot, taken when the level starts, of the behaviour components of every active object;

@@ -8,6 +8,7 @@
 
 #include "core/KelSceneSingletonBase.h"
 #include "platform/lifecycle/World.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 // Per-level cache from scene object to its TGet component, so that tests run every frame cost one

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/Template.h"
+#include "platform/data/TemplateRef.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/math/Vec3.h"
 #include "platform/rx/Disposable.h"

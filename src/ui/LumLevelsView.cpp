@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/data/Template.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineService.h"
 #include "platform/scene/GameObject.h"

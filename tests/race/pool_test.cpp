@@ -6,6 +6,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
 #include "race/ColorRegistryContainer.h"
 #include "race/ColorType.h"
 #include "race/ObservableDisableTrigger.h"

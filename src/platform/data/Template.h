@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/data/Blueprint.h"
+#include "platform/data/TemplateRef.h"
 
 namespace lb {
 
@@ -34,7 +35,5 @@ class Template {
   int height_ = 0;
   bool ready_ = false;
 };
-
-using TemplateRef = std::shared_ptr<const Template>;
 
 }  // namespace lb

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/scene/Scene.h"
+
 namespace lb {
 
 namespace {

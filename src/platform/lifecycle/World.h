@@ -12,11 +12,12 @@
 
 #include "platform/lifecycle/ComponentPass.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/time/Time.h"
 
 namespace lb {
+
+class Scene;
 
 // Points of the frame loop at which engine services do their work.
 enum class FramePhase {

@@ -6,6 +6,7 @@
 #include "platform/data/HierarchyBuilder.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/GameObject.h"
 
 namespace lb {
 namespace {

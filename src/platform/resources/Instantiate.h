@@ -1,12 +1,14 @@
 #pragma once
 
-#include "platform/data/Template.h"
+#include "platform/data/TemplateRef.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/GameObject.h"
 
 namespace lb {
 
+class GameObject;
+class Template;
+class Transform;
 class World;
 
 // Copies of templates and of live objects. The copy keeps the original's name. When it is

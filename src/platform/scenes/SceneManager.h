@@ -22,12 +22,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/Blueprint.h"
 #include "platform/data/Problems.h"
 #include "platform/lifecycle/World.h"
+#include "platform/scene/Scene.h"
 #include "platform/scenes/Signal.h"
 
 namespace lb {
+
+struct SceneBlueprint;
 
 enum class LoadSceneMode { Single, Additive };
 

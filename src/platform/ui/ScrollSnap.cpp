@@ -6,6 +6,7 @@
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Instantiate.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiLayout.h"
 
 namespace lb {

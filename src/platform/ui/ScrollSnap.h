@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/Template.h"
+#include "platform/data/TemplateRef.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiElement.h"

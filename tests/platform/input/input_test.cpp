@@ -11,6 +11,7 @@
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

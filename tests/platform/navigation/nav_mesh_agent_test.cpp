@@ -10,6 +10,8 @@
 #include "platform/log/Log.h"
 #include "platform/navigation/NavAgentNeighbours.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace {
 

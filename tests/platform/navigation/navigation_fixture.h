@@ -11,6 +11,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildSource.h"
 #include "platform/navigation/NavigationService.h"
+#include "platform/scene/GameObject.h"
 
 namespace lb::testing {
 

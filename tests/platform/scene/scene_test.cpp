@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 #include "platform/lifecycle/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Joystick.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"

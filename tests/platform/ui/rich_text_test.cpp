@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 

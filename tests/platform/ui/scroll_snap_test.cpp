@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollSnap.h"

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
