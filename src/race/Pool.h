@@ -32,7 +32,7 @@ class PooledObjectQueue {
 class Pool {
  public:
   // `size` idle copies under a new object named "<template name> Pool".
-  Pool(lb::TemplateRef prefab, int size);
+  Pool(const lb::TemplateRef& prefab, int size);
   // `size` idle copies under `parent` (none: at the scene root); no object is created.
   Pool(lb::TemplateRef prefab, int size, lb::GameObject* parent);
 

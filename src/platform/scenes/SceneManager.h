@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/data/Blueprint.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scenes/Signal.h"
 
