@@ -69,8 +69,18 @@ struct GlContext {
 
   GlContext() {
     const lb::GlWindowSettings settings = lb::GlWindowSettings::Offscreen();
-    window = lb::GlWindow::Open(settings, error);
-    if (window) renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
+    auto opened = lb::GlWindow::Open(settings);
+    if (!opened) {
+      error = opened.error();
+      return;
+    }
+    window = std::move(*opened);
+    auto made = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{});
+    if (!made) {
+      error = made.error();
+      return;
+    }
+    renderer = std::move(*made);
   }
 };
 

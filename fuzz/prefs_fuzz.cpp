@@ -34,15 +34,14 @@ bool SameEntries(const lb::PrefsEntries& a, const lb::PrefsEntries& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string error;
-  auto first = lb::PrefsFormat::Read(lb::fuzz::AsText(data, size), error);
+  auto first = lb::PrefsFormat::Read(lb::fuzz::AsText(data, size));
   if (!first) {
-    lb::fuzz::Expect(!error.empty(), "a rejected preferences file gave no reason");
+    lb::fuzz::Expect(!first.error().empty(), "a rejected preferences file gave no reason");
     return 0;
   }
   const std::string written = lb::PrefsFormat::Write(first->entries);
-  auto second = lb::PrefsFormat::Read(written, error);
-  lb::fuzz::Expect(second.has_value(), "the written preferences do not read back (" + error + "):\n" + written);
+  auto second = lb::PrefsFormat::Read(written);
+  lb::fuzz::Expect(second.ok(), "the written preferences do not read back (" + second.error() + "):\n" + written);
   lb::fuzz::Expect(second->badEntries.empty(), "the written preferences have bad entries:\n" + written);
   lb::fuzz::Expect(SameEntries(first->entries, second->entries),
                    "the written preferences read as other values:\n" + written);

@@ -12,6 +12,10 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 
+namespace {
+constexpr lb::LogSource kLogSource{"analytics"};
+}  // namespace
+
 void AnalyticsJournal::SetFolder(std::filesystem::path folder) {
   folder_ = std::move(folder);
   failedFolder_.reset();
@@ -31,7 +35,7 @@ std::optional<std::filesystem::path> AnalyticsJournal::filePath() const {
 void AnalyticsJournal::Append(const lb::Json& line) {
   // Texts come from callers; bytes that are not UTF-8 are replaced rather than thrown over.
   const std::string text = line.dump(-1, ' ', false, lb::Json::error_handler_t::replace);
-  lb::Log::Info("[analytics] {}", text);
+  lb::Log::Info(kLogSource, "{}", text);
   auto where = folder();
   if (!where || where == failedFolder_) return;
   if (!AppendToFile(*where, text + '\n')) failedFolder_ = *where;
@@ -40,12 +44,12 @@ void AnalyticsJournal::Append(const lb::Json& line) {
 bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const std::string& text) {
   const std::filesystem::path file = folder / kFileName;
   auto fail = [&](const char* what, int error) {
-    lb::Log::Warning("[analytics] Cannot {} '{}': {}. Analytics go to the log only.", what, file.string(),
+    lb::Log::Warning(kLogSource, "cannot {} '{}': {}; analytics go to the log only", what, file.string(),
                      std::strerror(error));
     return false;
   };
-  if (!lb::DataFolder::Ensure(folder)) {
-    lb::Log::Warning("[analytics] No folder for '{}'. Analytics go to the log only.", file.string());
+  if (const lb::Status made = lb::DataFolder::Ensure(folder); !made) {
+    lb::Log::Warning(kLogSource, "no folder for '{}' ({}); analytics go to the log only", file.string(), made.error());
     return false;
   }
 
@@ -54,7 +58,7 @@ bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const s
   lb::FileDescriptor fd(::open(file.c_str(), kFlags, 0600));
   if (!fd.valid()) {
     if (errno == ELOOP) {
-      lb::Log::Warning("[analytics] '{}' is a symbolic link; it is not followed. Analytics go to the log only.",
+      lb::Log::Warning(kLogSource, "'{}' is a symbolic link; it is not followed; analytics go to the log only",
                        file.string());
       return false;
     }
@@ -63,7 +67,7 @@ bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const s
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return fail("check", errno);
   if (!S_ISREG(info.st_mode)) {
-    lb::Log::Warning("[analytics] '{}' is not a regular file. Analytics go to the log only.", file.string());
+    lb::Log::Warning(kLogSource, "'{}' is not a regular file; analytics go to the log only", file.string());
     return false;
   }
   // One write per line keeps lines whole; loop only for the rare short write.

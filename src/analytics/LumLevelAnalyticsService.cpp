@@ -10,7 +10,8 @@ IKelAnalytics* LumLevelAnalyticsService::Analytics() const { return dynamic_cast
 void LumLevelAnalyticsService::Construct(IKelAnalytics* analytics, LumLevelInfoService* levelInfoService) {
   analytics_ = dynamic_cast<lb::Component*>(analytics);
   if (analytics && !analytics_)
-    lb::Log::Error("[{0}] The analytics facade is not a component; level outcomes are not reported.", TypeName());
+    lb::Log::Error(lb::LogSource{TypeName()},
+                   "the analytics facade is not a component; level outcomes are not reported");
   levelInfoService_ = levelInfoService;
 }
 
@@ -43,7 +44,7 @@ std::optional<LumLevelAnalyticsService::Report> LumLevelAnalyticsService::Report
   IKelAnalytics* analytics = Analytics();
   LumLevelInfoService* levelInfo = LevelInfoService();
   if (analytics && levelInfo) return Report{analytics, levelInfo->LevelInfo().FakeLevelIndex};
-  lb::Log::Error("[{0}] No {1}; the level's outcome is not reported.", TypeName(),
+  lb::Log::Error(lb::LogSource{TypeName()}, "no {}; the level's outcome is not reported",
                  analytics ? "level progress" : "analytics facade");
   return std::nullopt;
 }

@@ -220,6 +220,7 @@ std::string FormatBalanceTable(const std::vector<LevelBalance>& levels) {
   };
   line(rows.front());
   std::vector<std::string> rule;
+  rule.reserve(widths.size());
   for (std::size_t width : widths) rule.push_back(std::string(width, '-'));
   line(rule);
   for (std::size_t i = 1; i < rows.size(); ++i) line(rows[i]);

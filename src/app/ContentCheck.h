@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 // What `lanebreaker --check` reports: every problem of the current content root that would stop
 // the game from playing, found by reading and by loading each level without running a frame,

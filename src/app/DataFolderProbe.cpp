@@ -10,8 +10,7 @@
 #include "platform/prefs/DataFolder.h"
 
 std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
-  std::string error;
-  if (!lb::DataFolder::Ensure(folder, error)) return error;
+  if (const lb::Status made = lb::DataFolder::Ensure(folder); !made) return made.error();
   const std::string pattern = (folder / ".lanebreaker-probe-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

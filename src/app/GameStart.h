@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/scene/Scene.h"
 
 // How a run begins, shared by the window and the headless host.

@@ -9,7 +9,7 @@ CLI::Validator DecimalWhole(std::int64_t min, std::int64_t max) {
   const std::string range = std::to_string(min) + " to " + std::to_string(max);
   return CLI::Validator(
       [min, max, range](std::string& text) -> std::string {
-        const std::string wanted = "must be a whole number from " + range + " in decimal digits, not \"" + text + "\"";
+        std::string wanted = "must be a whole number from " + range + " in decimal digits, not \"" + text + "\"";
         static const std::regex digits("[0-9]+");
         if (!std::regex_match(text, digits)) return wanted;
         std::int64_t value = 0;
@@ -24,7 +24,7 @@ CLI::Validator DecimalWhole(std::int64_t min, std::int64_t max) {
 CLI::Validator PositiveSeconds() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        const std::string wanted = "must be a number of seconds above 0 in decimal notation, not \"" + text + "\"";
+        std::string wanted = "must be a number of seconds above 0 in decimal notation, not \"" + text + "\"";
         static const std::regex decimal(R"(([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
         if (!std::regex_match(text, decimal)) return wanted;
         double value = 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 // What a level's layout lets its racers do, found by loading the level into the current world as
 // the game would (objects created, navigation mesh baked) and running no frame; the level is

@@ -26,7 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMinimizedFps = 20;  // nothing shows, so there is no need to draw fast
+constexpr lb::LogSource kHostLog{"lanebreaker"};  // the program's own lines, as on its stderr
+constexpr int kMinimizedFps = 20;                 // nothing shows, so there is no need to draw fast
 // A screenshot run steps every frame but draws only the last few: what a frame shows depends on
 // the scene alone, and the interface library settles within a frame or two.
 constexpr int kDrawnScreenshotFrames = 3;
@@ -88,15 +89,14 @@ std::filesystem::path NewScreenshotPath(const std::filesystem::path& dataFolder)
 
 void SaveRequestedScreenshot(const lb::GameWindow& window, const std::filesystem::path& dataFolder) {
   if (dataFolder.empty()) {
-    lb::Log::Warning("Screenshot not saved: no data folder");
+    lb::Log::Warning(kHostLog, "screenshot not saved: no data folder");
     return;
   }
   const std::filesystem::path file = NewScreenshotPath(dataFolder);
-  std::string error;
-  if (window.SaveScreenshot(file, error))
-    lb::Log::Info("Screenshot saved to {}", file.string());
+  if (const lb::Status saved = window.SaveScreenshot(file); saved)
+    lb::Log::Info(kHostLog, "screenshot saved to {}", file.string());
   else
-    lb::Log::Warning("Screenshot not saved: {}", error);
+    lb::Log::Warning(kHostLog, "screenshot not saved: {}", saved.error());
 }
 
 // The race's sounds on the system's output; without one the game plays silent. M's choice is
@@ -107,13 +107,13 @@ class WindowSound {
 
   explicit WindowSound(bool mute) {
     const bool muted = mute || KelPrefs::GetBool(kMutedKey);
-    std::string error;
-    device_ = lb::SdlAudioDevice::Open(error);
-    if (!device_) {
-      lb::Log::Warning("No sound: {}", error);
+    auto device = lb::SdlAudioDevice::Open();
+    if (!device) {
+      lb::Log::Warning(kHostLog, "no sound: {}", device.error());
       return;
     }
-    lb::Log::Info("Sound: {}{}", device_->description(), muted ? ", muted" : "");
+    device_ = std::move(*device);
+    lb::Log::Info(kHostLog, "sound: {}{}", device_->description(), muted ? ", muted" : "");
     audio_.emplace(MakeRaceSounds(), *device_, lb::AudioSettings{.muted = muted});
     sounds_.emplace(*audio_);
   }
@@ -141,13 +141,13 @@ int RunWindowHost(const WindowHostOptions& options) {
   settings.fitToDisplay = options.fitToDisplay;
   settings.fullscreen = options.fullscreen;
   settings.vsync = options.vsync && !screenshotMode;
-  std::string error;
-  std::unique_ptr<lb::GameWindow> window = lb::GameWindow::Open(settings, error);
-  if (!window) {
-    std::cerr << "lanebreaker: cannot open the game window: " << error << '\n';
+  auto opened = lb::GameWindow::Open(settings);
+  if (!opened) {
+    std::cerr << "lanebreaker: cannot open the game window: " << opened.error() << '\n';
     return 1;
   }
-  lb::Log::Info("Window open: {}", window->description());
+  const std::unique_ptr<lb::GameWindow> window = std::move(*opened);
+  lb::Log::Info(kHostLog, "window open: {}", window->description());
 
   lb::World& world = lb::World::Current();
   // A source already in place is the one a scripted player holds on to.
@@ -200,8 +200,8 @@ int RunWindowHost(const WindowHostOptions& options) {
     stats.frameSeconds = wallSeconds;
     if (requests.screenshot) SaveRequestedScreenshot(*window, options.dataFolder);
     if (screenshotMode && frame >= lastFrame) {
-      if (!window->SaveScreenshot(options.screenshotFile, error)) {
-        std::cerr << "lanebreaker: screenshot not written: " << error << '\n';
+      if (const lb::Status saved = window->SaveScreenshot(options.screenshotFile); !saved) {
+        std::cerr << "lanebreaker: screenshot not written: " << saved.error() << '\n';
         return 1;
       }
       return 0;

@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     // Headless runs keep the generator's fixed start so that they replay; a window deals afresh.
     if (!headless && !start.seed) {
       start.seed = std::random_device{}();
-      lb::Log::Info("Seed {} (--seed {} plays this race again)", *start.seed, *start.seed);
+      lb::Log::Info(lb::LogSource{"lanebreaker"}, "seed {} (--seed {} plays this race again)", *start.seed,
+                    *start.seed);
     }
     // The start scene holds the level flow, which loads the stored (or the chosen) level.
     if (auto boot = StartGame(start); !boot) {

@@ -24,8 +24,7 @@ void BotCanonState::OnEnable() {
   const lb::Transform* spot = cannon ? cannon->CharacterPosition() : nullptr;
   NavmeshController* legs = Controller();
   if (cannon && !spot)
-    lb::Log::Error("BotCanonState on \"{}\": cannon \"{}\" has no characterPosition; the bot cannot use it",
-                   gameObject().name(), cannon->gameObject().name());
+    lb::Log::Error(*this, "cannon \"{}\" has no characterPosition; the bot cannot use it", cannon->gameObject().name());
   if (!spot || !legs) {
     fire = false;
     brain->GoIdle();

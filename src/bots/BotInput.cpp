@@ -44,9 +44,8 @@ void BotInput::Awake() {
 }
 
 void BotInput::ReportMissingParts() const {
-  const std::string& name = gameObject().name();
-  const auto missing = [&name](bool present, std::string_view part, std::string_view consequence) {
-    if (!present) lb::Log::Error("BotInput on \"{}\": no {} on the bot; {}", name, part, consequence);
+  const auto missing = [this](bool present, std::string_view part, std::string_view consequence) {
+    if (!present) lb::Log::Error(*this, "no {} on the bot; {}", part, consequence);
   };
   missing(static_cast<bool>(controller), "NavmeshController", "it cannot walk");
   missing(static_cast<bool>(backpack), "BodyBackpack", "it cannot carry balls and never decides");
@@ -57,8 +56,7 @@ void BotInput::ReportMissingParts() const {
   missing(static_cast<bool>(movementState), "BotMovementState", "it never moves on to the next stage");
   missing(static_cast<bool>(winState), "BotWinState", "it cannot win");
   missing(static_cast<bool>(failedState), "BotFailedState", "it cannot lose");
-  if (interval < 1)
-    lb::Log::Error("BotInput on \"{}\": interval {} is below 1; it decides every frame", name, interval);
+  if (interval < 1) lb::Log::Error(*this, "interval {} is below 1; it decides every frame", interval);
 }
 
 void BotInput::Start() { GoIdle(); }
@@ -118,10 +116,9 @@ StageManager* BotInput::Stages() {
     checkedStages = manager;
     collected = manager->botInputToStageIndex.contains(instanceId());
     if (!collected)
-      lb::Log::Error(
-          "BotInput on \"{}\": the StageManager did not collect this bot (it was not an active, enabled bot when "
-          "the stages were collected); it has no stage, cannon or pass",
-          gameObject().name());
+      lb::Log::Error(*this,
+                     "the StageManager did not collect this bot (it was not an active, enabled bot when "
+                     "the stages were collected); it has no stage, cannon or pass");
   }
   return collected ? manager : nullptr;
 }

@@ -19,9 +19,7 @@ void BotMovementState::OnEnable() {
   Pass* pass = stages ? stages->GetPass(*brain) : nullptr;
   NavmeshController* legs = Controller();
   if (!pass || !legs) {
-    if (stages && !pass)
-      lb::Log::Error("BotMovementState on \"{}\": a pass opened for the bot but its stage has no pass for it; it stays",
-                     gameObject().name());
+    if (stages && !pass) lb::Log::Error(*this, "a pass opened for the bot but its stage has no pass for it; it stays");
     brain->GoIdle();
     return;
   }

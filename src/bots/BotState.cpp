@@ -7,8 +7,7 @@
 
 void BotState::Awake() {
   bot = GetComponent<BotInput>();
-  if (!bot)
-    lb::Log::Error("{} on \"{}\": no BotInput on the bot; the state is never entered", typeName(), gameObject().name());
+  if (!bot) lb::Log::Error(*this, "no BotInput on the bot; the state is never entered");
   set_enabled(false);
 }
 

@@ -11,8 +11,7 @@ void BotStateDebugger::Awake() {
   std::vector<BotState*> found;
   gameObject().GetComponents(found);
   if (found.size() > kMaxLines)
-    lb::Log::Warning("BotStateDebugger on \"{}\": {} states; only the first {} are listed", gameObject().name(),
-                     found.size(), kMaxLines);
+    lb::Log::Warning(*this, "{} states; only the first {} are listed", found.size(), kMaxLines);
   states.assign(found.begin(), found.end());
 }
 

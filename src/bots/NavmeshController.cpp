@@ -13,11 +13,8 @@ constexpr float kTargetMarkRadius = 0.1f;
 void NavmeshController::Awake() {
   agent = GetComponent<lb::NavMeshAgent>();
   animator = GetComponentInChildren<lb::Animator>(true);
-  if (!agent)
-    lb::Log::Error("NavmeshController on \"{}\": no NavMeshAgent on the bot; it cannot walk", gameObject().name());
-  if (!animator)
-    lb::Log::Warning("NavmeshController on \"{}\": no Animator on the bot or below it; its walk is not animated",
-                     gameObject().name());
+  if (!agent) lb::Log::Error(*this, "no NavMeshAgent on the bot; it cannot walk");
+  if (!animator) lb::Log::Warning(*this, "no Animator on the bot or below it; its walk is not animated");
 }
 
 bool NavmeshController::Active() const {

@@ -25,39 +25,38 @@ class EventManager : public lb::Component {
   // A destructible reached its hit threshold (at most once per destructible).
   struct OnDestructibleDestroyed final : LumLevelEventBase {
     OnDestructibleDestroyed() = default;
-    explicit OnDestructibleDestroyed(lb::Ref<Destructible> obj) : Obj(std::move(obj)) {}
+    explicit OnDestructibleDestroyed(lb::Ref<Destructible> obj) : Obj(obj) {}
     lb::Ref<Destructible> Obj;
   };
   // A bomb's hit counted on a destructible, the final one too; for effects, nothing in the race
   // listens. `position` is the world point of the hit.
   struct OnDestructibleHit final : LumLevelEventBase {
     OnDestructibleHit() = default;
-    OnDestructibleHit(lb::Ref<Destructible> obj, lb::Vec3 at, bool last)
-        : Obj(std::move(obj)), position(at), final(last) {}
+    OnDestructibleHit(lb::Ref<Destructible> obj, lb::Vec3 at, bool last) : Obj(obj), position(at), final(last) {}
     lb::Ref<Destructible> Obj;
     lb::Vec3 position{};
     bool final = false;
   };
   struct OnCharacterDestroyed final : LumLevelEventBase {
     OnCharacterDestroyed() = default;
-    explicit OnCharacterDestroyed(lb::Ref<DestructibleCharacter> destroyed) : character(std::move(destroyed)) {}
+    explicit OnCharacterDestroyed(lb::Ref<DestructibleCharacter> destroyed) : character(destroyed) {}
     lb::Ref<DestructibleCharacter> character;
   };
   // A pass has just opened.
   struct OnPassDestroyed final : LumLevelEventBase {
     OnPassDestroyed() = default;
-    explicit OnPassDestroyed(lb::Ref<Pass> opened) : pass(std::move(opened)) {}
+    explicit OnPassDestroyed(lb::Ref<Pass> opened) : pass(opened) {}
     lb::Ref<Pass> pass;
   };
   // A bot reached the last stage.
   struct OnBotReachedEnd final : LumLevelEventBase {
     OnBotReachedEnd() = default;
-    explicit OnBotReachedEnd(lb::Ref<BotInput> racer) : bot(std::move(racer)) {}
+    explicit OnBotReachedEnd(lb::Ref<BotInput> racer) : bot(racer) {}
     lb::Ref<BotInput> bot;
   };
   struct OnBotWin final : LumLevelEventBase {
     OnBotWin() = default;
-    explicit OnBotWin(lb::Ref<BotInput> winner) : bot(std::move(winner)) {}
+    explicit OnBotWin(lb::Ref<BotInput> winner) : bot(winner) {}
     lb::Ref<BotInput> bot;
   };
   struct OnPlayerReachedEnd final : LumLevelEventBase {};
@@ -68,13 +67,13 @@ class EventManager : public lb::Component {
   // A racer stacked a collectable ball.
   struct OnBombCollected final : LumLevelEventBase {
     OnBombCollected() = default;
-    explicit OnBombCollected(lb::Ref<lb::GameObject> collector) : racer(std::move(collector)) {}
+    explicit OnBombCollected(lb::Ref<lb::GameObject> collector) : racer(collector) {}
     lb::Ref<lb::GameObject> racer;
   };
   // A cannon launched a ball.
   struct OnCanonFired final : LumLevelEventBase {
     OnCanonFired() = default;
-    explicit OnCanonFired(lb::Ref<lb::GameObject> fired) : canon(std::move(fired)) {}
+    explicit OnCanonFired(lb::Ref<lb::GameObject> fired) : canon(fired) {}
     lb::Ref<lb::GameObject> canon;
   };
 };

@@ -101,8 +101,8 @@ class KelEnumExt {
 
  private:
   static void WarnInvalidRecord(std::string_view key, std::string_view text, std::string_view error) {
-    lb::Log::Warning("[KelPrefs] Stored record '{}' is not valid ({}); reading it as absent. It held: {}", key, error,
-                     text);
+    lb::Log::Warning(lb::LogSource{"KelPrefs"},
+                     "stored record '{}' is not valid ({}); reading it as absent; it held: {}", key, error, text);
     KelPrefs::KeepCopyAside(key, "is not a valid record (" + std::string(error) + ")");
   }
 };

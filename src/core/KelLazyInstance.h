@@ -18,7 +18,7 @@ class KelLazyInstance {
     std::lock_guard lock(mutex_);
     if (!isValueCreated_) {
       if (isCreating_) {
-        lb::Log::Error("[{0}] Instance was requested while it was being created.", typeName);
+        lb::Log::Error(lb::LogSource{typeName}, "the instance was requested while it was being created");
         return nullptr;
       }
       isCreating_ = true;

@@ -46,5 +46,6 @@ TimeSpan KelPrefs::GetTimeSpan(KelPrefKey key, TimeSpan defaultValue) {
 }
 
 void KelPrefs::WarnUnreadable(const KelPrefKey& key, std::string_view text, std::string_view what) {
-  lb::Log::Warning("[KelPrefs] '{}' holds \"{}\", which is not {}; using the default", key.name(), text, what);
+  lb::Log::Warning(lb::LogSource{"KelPrefs"}, "'{}' holds \"{}\", which is not {}; using the default", key.name(), text,
+                   what);
 }

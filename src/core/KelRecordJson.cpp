@@ -102,33 +102,21 @@ bool KelRecordJson::Read(const json& value, std::optional<std::string>& out) {
   return true;
 }
 
-KelRecordJson::Outcome KelRecordJson::ForEachProperty(std::string_view text, const PropertyVisitor& visit,
-                                                      bool hasFields, std::string& error) {
-  if (text.empty()) return Outcome::Absent;
+lb::Result<bool> KelRecordJson::ForEachProperty(std::string_view text, const PropertyVisitor& visit, bool hasFields) {
+  if (text.empty()) return false;
   // Document order, so that of two names differing only in case the later one wins.
   lb::Result<json> root = lb::ParseJson(text, "record", lb::kStoredJsonLimits);
-  if (!root) {
-    error = root.error();
-    return Outcome::Invalid;
-  }
-  if (root->is_null()) return Outcome::Absent;
-  if (!root->is_object()) {
-    error = "not a JSON object but " + lb::DescribeJson(*root);
-    return Outcome::Invalid;
-  }
+  if (!root) return root.problems();
+  if (root->is_null()) return false;
+  if (!root->is_object()) return lb::Problems("not a JSON object but " + lb::DescribeJson(*root));
   bool anyKnown = false;
   for (const auto& [name, value] : root->items()) {
-    switch (visit(name, value, error)) {
-      case PropertyOutcome::WrongType: return Outcome::Invalid;
-      case PropertyOutcome::Read: anyKnown = true; break;
-      case PropertyOutcome::Unknown: break;
-    }
+    const lb::Result<bool> known = visit(name, value);
+    if (!known) return known.problems();
+    anyKnown = anyKnown || *known;
   }
-  if (hasFields && !anyKnown && !root->empty()) {
-    error = "none of its properties is one of the record's";
-    return Outcome::Invalid;
-  }
-  return Outcome::Record;
+  if (hasFields && !anyKnown && !root->empty()) return lb::Problems("none of its properties is one of the record's");
+  return true;
 }
 
 bool KelRecordJson::EqualsIgnoringCase(std::string_view a, std::string_view b) {

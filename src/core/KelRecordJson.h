@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/KelRecordFields.h"
+#include "platform/log/Problems.h"
 
 template <class T>
 concept KelRecord = std::is_default_constructible_v<T> && requires {
@@ -62,45 +63,48 @@ class KelRecordJson {
   template <KelRecord T>
   static Result<T> Read(std::string_view text) {
     Result<T> result;
-    result.outcome = ForEachProperty(
+    const lb::Result<bool> found = ForEachProperty(
         text,
-        [&](std::string_view name, const nlohmann::ordered_json& value, std::string& error) {
-          return ReadProperty(result.record, name, value, error);
+        [&](std::string_view name, const nlohmann::ordered_json& value) {
+          return ReadProperty(result.record, name, value);
         },
-        std::tuple_size_v<decltype(T::Fields())> > 0, result.error);
+        std::tuple_size_v<decltype(T::Fields())> > 0);
+    if (!found) {
+      result.outcome = Outcome::Invalid;
+      result.error = found.error();
+    } else {
+      result.outcome = *found ? Outcome::Record : Outcome::Absent;
+    }
     return result;
   }
 
  private:
-  enum class PropertyOutcome { Read, Unknown, WrongType };
-  using PropertyVisitor =
-      std::function<PropertyOutcome(std::string_view name, const nlohmann::ordered_json& value, std::string& error)>;
-  // hasFields: a record with no properties at all accepts any object.
-  static Outcome ForEachProperty(std::string_view text, const PropertyVisitor& visit, bool hasFields,
-                                 std::string& error);
+  // Whether the name is one of the record's; what is wrong when its value has the wrong type.
+  using PropertyVisitor = std::function<lb::Result<bool>(std::string_view name, const nlohmann::ordered_json& value)>;
+  // Whether there is a record (false: absent), or what makes it invalid. hasFields: a record with
+  // no properties at all accepts any object.
+  static lb::Result<bool> ForEachProperty(std::string_view text, const PropertyVisitor& visit, bool hasFields);
   static void AppendName(std::string& out, std::string_view name, bool& first);
   static bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
   // Sets the record's property called name; unknown names are ignored.
   template <class T>
-  static PropertyOutcome ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value,
-                                      std::string& error) {
+  static lb::Result<bool> ReadProperty(T& record, std::string_view name, const nlohmann::ordered_json& value) {
     return std::apply(
-        [&](const auto&... field) {
+        [&](const auto&... field) -> lb::Result<bool> {
           bool exact = ((field.name == name) || ...);
           bool matched = false;
-          bool ok = true;
+          lb::Problems wrong;
           auto tryField = [&](const auto& candidate) {
             if (matched) return;
             if (exact ? candidate.name != name : !EqualsIgnoringCase(candidate.name, name)) return;
             matched = true;
-            if (!Read(value, record.*(candidate.member))) {
-              ok = false;
-              error = "property '" + std::string(candidate.name) + "' has the wrong type";
-            }
+            if (!Read(value, record.*(candidate.member)))
+              wrong.Add("property '" + std::string(candidate.name) + "' has the wrong type");
           };
           (tryField(field), ...);
-          return !matched ? PropertyOutcome::Unknown : ok ? PropertyOutcome::Read : PropertyOutcome::WrongType;
+          if (!wrong.empty()) return wrong;
+          return matched;
         },
         T::Fields());
   }

@@ -19,9 +19,7 @@ void LumLevelEndEventsListener::Construct(ILumLevelLoadService* levelLoadService
   auto* component = dynamic_cast<lb::Component*>(levelLoadService);
   levelLoadService_ = component ? levelLoadService : nullptr;
   levelLoadServiceComponent_ = component;
-  if (!component)
-    lb::Log::Error("[{0}] No level load service on object '{1}': next and restart will do nothing.", typeName(),
-                   gameObject().name());
+  if (!component) lb::Log::Error(*this, "no level load service: next and restart will do nothing");
 }
 
 void LumLevelEndEventsListener::RegisterEventHandlers() {
@@ -53,12 +51,12 @@ void LumLevelEndEventsListener::HandleOnLoadNextLevelEvent(const LumLevelEvents:
   if (ILumLevelLoadService* service = LevelLoadService())
     service->LoadNextLevel();
   else
-    lb::Log::Error("[{0}] Next level asked for, but there is no level load service.", typeName());
+    lb::Log::Error(*this, "next level asked for, but there is no level load service");
 }
 
 void LumLevelEndEventsListener::HandleOnRestartLevelEvent(const LumLevelEvents::OnRestart& /*ev*/) {
   if (ILumLevelLoadService* service = LevelLoadService())
     service->RestartLevel();
   else
-    lb::Log::Error("[{0}] Restart asked for, but there is no level load service.", typeName());
+    lb::Log::Error(*this, "restart asked for, but there is no level load service");
 }

@@ -46,7 +46,7 @@ void LumLevelLoadService::Construct(LumLevelInfoService* levelInfoService) {
   if (levelInfoService)
     levelInfoService->Construct();
   else
-    lb::Log::Error("[{0}] No level info service: the level progress is unavailable.", TypeName());
+    lb::Log::Error(lb::LogSource{TypeName()}, "no level info service: the level progress is unavailable");
   CatalogueLevelScenes();
 }
 
@@ -59,9 +59,9 @@ void LumLevelLoadService::CatalogueLevelScenes() {
     nameRegex = std::regex(namePattern);
     levelIndexRegex = std::regex(LevelSceneLevelIndexRegex());
   } catch (const std::regex_error& error) {
-    lb::Log::Error(
-        "[{0}] The level scene pattern '{1}' is not a valid regular expression ({2}); no level is catalogued.",
-        TypeName(), namePattern, error.what());
+    lb::Log::Error(lb::LogSource{TypeName()},
+                   "the level scene pattern '{}' is not a valid regular expression ({}); no level is catalogued",
+                   namePattern, error.what());
     return;
   }
 
@@ -76,8 +76,8 @@ void LumLevelLoadService::CatalogueLevelScenes() {
     std::optional<std::int32_t> levelIndex;
     if (std::regex_search(name, digits, levelIndexRegex)) levelIndex = ParseInt32(digits.str());
     if (!levelIndex) {
-      lb::Log::Error("[{0}] Scene '{1}' is left out of the levels: its level number is not a 32-bit integer.",
-                     TypeName(), path);
+      lb::Log::Error(lb::LogSource{TypeName()},
+                     "scene '{}' is left out of the levels: its level number is not a 32-bit integer", path);
       continue;
     }
     levelScenes_.emplace_back(buildIndex, *levelIndex, std::move(name), std::move(path));
@@ -110,7 +110,7 @@ void LumLevelLoadService::LoadLevel(int levelIndex) {
 void LumLevelLoadService::RestartLevel() {
   LumLevelInfoService* info = LevelInfoService();
   if (!info || !info->HasLevelInfo()) {
-    lb::Log::Error("[{0}] The level progress is not loaded: no level to load.", TypeName());
+    lb::Log::Error(lb::LogSource{TypeName()}, "the level progress is not loaded: no level to load");
     return;
   }
   LumLevelInfoEntity& progress = info->LevelInfo();
@@ -120,8 +120,8 @@ void LumLevelLoadService::RestartLevel() {
     return;
   // A stored number the build does not hold would leave every later start on the start scene.
   const int first = levelScenes_.front().LevelIndex();
-  lb::Log::Warning("[{0}] Going on at level {1}, the first of the build, instead of level {2}.", TypeName(), first,
-                   progress.CurrentLevelIndex);
+  lb::Log::Warning(lb::LogSource{TypeName()}, "going on at level {}, the first of the build, instead of level {}",
+                   first, progress.CurrentLevelIndex);
   progress.CurrentLevelIndex = first;
   info->Save();
   LoadLevel(first);
@@ -130,7 +130,7 @@ void LumLevelLoadService::RestartLevel() {
 void LumLevelLoadService::LoadNextLevel() {
   LumLevelInfoService* info = LevelInfoService();
   if (!info || !info->HasLevelInfo()) {
-    lb::Log::Error("[{0}] The level progress is not loaded: cannot advance.", TypeName());
+    lb::Log::Error(lb::LogSource{TypeName()}, "the level progress is not loaded: cannot advance");
     return;
   }
   LumLevelInfoEntity& progress = info->LevelInfo();

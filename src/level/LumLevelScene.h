@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/scenes/SceneManager.h"
 
 // One level of the catalogue: a build scene whose name ends in the level prefix and a number.

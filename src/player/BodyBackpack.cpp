@@ -30,20 +30,18 @@ void BodyBackpack::Awake() {
   slotItemList.reserve(kPoolSize);
   shrinking.reserve(kPoolSize);
   flights.reserve(kPoolSize);
-  const std::string& name = gameObject().name();
-  if (!backpackParent)
-    lb::Log::Error("BodyBackpack on \"{}\": no backpackParent; balls stack on the racer itself", name);
+  if (!backpackParent) lb::Log::Error(*this, "no backpackParent; balls stack on the racer itself");
 
   ColorRegistryContainer* colours = ColorRegistryContainer::Instance();
   const ColorType* colour = colours ? colours->Get(gameObject()) : nullptr;
   if (!colour) {
-    lb::Log::Error("BodyBackpack on \"{}\": the racer has no ColorType; it cannot carry balls", name);
+    lb::Log::Error(*this, "the racer has no ColorType; it cannot carry balls");
     return;
   }
   const std::string path = std::string(kTemplateFolder) + std::string(ToString(colour->Value()));
   auto loaded = lb::Resources::Current().LoadTemplate(path);
   if (!loaded) {
-    lb::Log::Error("BodyBackpack on \"{}\": cannot load \"{}\"; it cannot carry balls: {}", name, path, loaded.error());
+    lb::Log::Error(*this, "cannot load \"{}\"; it cannot carry balls: {}", path, loaded.error());
     return;
   }
   holoBombTemplate = *loaded;

@@ -29,12 +29,10 @@ void BodyController::Awake() {
   animator = GetComponentInChildren<lb::Animator>();
   groundLayer.value = lb::LayerMask::GetMask({"Ground"});
 
-  const std::string& name = gameObject().name();
-  if (!body) lb::Log::Error("BodyController on \"{}\": no Rigidbody on the object; it cannot move", name);
-  if (!capsuleCollider)
-    lb::Log::Error("BodyController on \"{}\": no CapsuleCollider on the object; it can never stand on ground", name);
-  if (!animator) lb::Log::Error("BodyController on \"{}\": no Animator on the object or below it", name);
-  if (!backpack) lb::Log::Error("BodyController on \"{}\": no BodyBackpack on the object", name);
+  if (!body) lb::Log::Error(*this, "no Rigidbody on the object; it cannot move");
+  if (!capsuleCollider) lb::Log::Error(*this, "no CapsuleCollider on the object; it can never stand on ground");
+  if (!animator) lb::Log::Error(*this, "no Animator on the object or below it");
+  if (!backpack) lb::Log::Error(*this, "no BodyBackpack on the object");
 }
 
 void BodyController::Activate() {

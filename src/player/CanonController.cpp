@@ -41,15 +41,13 @@ void CanonController::LoadBalls() {
   ColorRegistryContainer* colors = ColorRegistryContainer::Instance();
   const ColorType* color = colors ? colors->Get(gameObject()) : nullptr;
   if (!color) {
-    lb::Log::Error("CanonController on '{}': the cannon has no colour, so it has no balls to fire",
-                   gameObject().name());
+    lb::Log::Error(*this, "the cannon has no colour, so it has no balls to fire");
     return;
   }
   const std::string path = std::string(kBallFolder) + std::string(ToString(color->Value()));
   auto loaded = lb::Resources::Current().LoadTemplate(path);
   if (!loaded) {
-    lb::Log::Error("CanonController on '{}': cannot load its balls from \"{}\": {}", gameObject().name(), path,
-                   loaded.error());
+    lb::Log::Error(*this, "cannot load its balls from \"{}\": {}", path, loaded.error());
     return;
   }
   canonBallPool = std::make_unique<Pool>(lb::WorldOf(*this), *loaded, poolSize);

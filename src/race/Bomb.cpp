@@ -10,7 +10,7 @@
 
 void Bomb::Awake() {
   sphereCollider = GetComponent<lb::SphereCollider>();
-  if (!sphereCollider) lb::Log::Error("Bomb {}: no SphereCollider; its explosions have radius 0", gameObject().name());
+  if (!sphereCollider) lb::Log::Error(*this, "no SphereCollider; its explosions have radius 0");
   explosionParticle = GetComponentInChildren<lb::ParticleSystem>(true);
   initialScale = transform().localScale();
 }

@@ -43,15 +43,14 @@ std::optional<lb::Vec3> Bridge::MeasuredSize(bool reportProblems) const {
     case BoundsType::Mesh:
       if (const lb::MeshFilter* filter = GetComponentInChildren<lb::MeshFilter>())
         return filter->sharedMesh().bounds.size();
-      if (reportProblems) lb::Log::Error("Bridge {}: measured by its mesh but has no mesh filter", gameObject().name());
+      if (reportProblems) lb::Log::Error(*this, "measured by its mesh but has no mesh filter");
       return std::nullopt;
     case BoundsType::Collider:
       if (const lb::Collider* collider = GetComponent<lb::Collider>()) return collider->bounds().size();
-      if (reportProblems) lb::Log::Error("Bridge {}: measured by its collider but has none", gameObject().name());
+      if (reportProblems) lb::Log::Error(*this, "measured by its collider but has none");
       return std::nullopt;
   }
-  if (reportProblems)
-    lb::Log::Error("Bridge {}: boundsType {} is out of range", gameObject().name(), static_cast<int>(boundsType));
+  if (reportProblems) lb::Log::Error(*this, "boundsType {} is out of range", static_cast<int>(boundsType));
   return std::nullopt;
 }
 

@@ -9,8 +9,8 @@
 
 void Destructible::OnCreated() {
   if (amountCanonballsToDestroyThisObject < 1) {
-    lb::Log::Error("{} {}: amountCanonballsToDestroyThisObject is {}, must be at least 1; using 1", typeName(),
-                   gameObject().name(), amountCanonballsToDestroyThisObject);
+    lb::Log::Error(*this, "amountCanonballsToDestroyThisObject is {}, must be at least 1; using 1",
+                   amountCanonballsToDestroyThisObject);
     amountCanonballsToDestroyThisObject = 1;
   }
   pieces.clear();

@@ -12,11 +12,11 @@ void DestructibleCharacter::OnCreated() {
   if (lb::Renderer* renderer = GetComponentInChildren<lb::Renderer>(true))
     material = &renderer->material();
   else
-    lb::Log::Error("{} {}: no renderer to colour", typeName(), gameObject().name());
+    lb::Log::Error(*this, "no renderer to colour");
   animator = GetComponentInChildren<lb::Animator>(true);
-  if (!animator) lb::Log::Error("{} {}: no animator", typeName(), gameObject().name());
+  if (!animator) lb::Log::Error(*this, "no animator");
   collider = GetComponent<lb::Collider>();
-  if (!collider) lb::Log::Error("{} {}: no collider of its own for bombs to hit", typeName(), gameObject().name());
+  if (!collider) lb::Log::Error(*this, "no collider of its own for bombs to hit");
 }
 
 void DestructibleCharacter::Destruct(lb::Vec3 /*position*/, float /*radius*/) {

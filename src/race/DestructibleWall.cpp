@@ -26,7 +26,7 @@ float HeightOf(const Destructible::Piece& piece) { return piece.transform ? piec
 void DestructibleWall::OnCreated() {
   Destructible::OnCreated();
   collider = GetComponent<lb::Collider>();
-  if (!collider) lb::Log::Error("{} {}: no collider of its own for bombs to hit", typeName(), gameObject().name());
+  if (!collider) lb::Log::Error(*this, "no collider of its own for bombs to hit");
   // Highest first; among equal heights the later child first (a stable ascending sort, reversed).
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Piece& a, const Piece& b) { return HeightOf(a) < HeightOf(b); });

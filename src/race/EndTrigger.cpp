@@ -31,7 +31,7 @@ void EndTrigger::OnTriggerEnter(lb::Collider& other) {
     body->Dance();
     body->Deactivate();
   } else {
-    lb::Log::Error("EndTrigger: player {} has no body to pose", racer.name());
+    lb::Log::Error(*this, "player {} has no body to pose", racer.name());
   }
 
   // Linked to the trigger, so an unloaded level never ends the next one.

@@ -33,14 +33,14 @@ namespace {
 std::string PoolName(const lb::TemplateRef& prefab) { return (prefab ? prefab->name() : std::string()) + " Pool"; }
 }  // namespace
 
-Pool::Pool(lb::World& world, lb::TemplateRef prefab, int size)
+Pool::Pool(lb::World& world, const lb::TemplateRef& prefab, int size)
     : Pool(world, prefab, size, &world.CreateGameObject(PoolName(prefab))) {}
 
 Pool::Pool(lb::World& world, lb::TemplateRef prefab, int size, lb::GameObject* parent)
     : world_(world), size_(size), template_(std::move(prefab)), parent_(parent) {
-  if (!template_) lb::Log::Error("Pool: no template to copy; it will hand out nothing");
+  if (!template_) lb::Log::Error(lb::LogSource{"Pool"}, "no template to copy; it will hand out nothing");
   if (size_ < 0) {
-    lb::Log::Error("Pool of {}: size {} is negative; building none", PoolName(template_), size_);
+    lb::Log::Error(lb::LogSource{"Pool", PoolName(template_)}, "size {} is negative; building none", size_);
     size_ = 0;
   }
   FillPool();

@@ -33,7 +33,7 @@ class PooledObjectQueue {
 class Pool {
  public:
   // `size` idle copies under a new object named "<template name> Pool" in the world's active scene.
-  Pool(lb::World& world, lb::TemplateRef prefab, int size);
+  Pool(lb::World& world, const lb::TemplateRef& prefab, int size);
   // `size` idle copies under `parent` (none: at the root of the world's active scene); no object
   // is created.
   Pool(lb::World& world, lb::TemplateRef prefab, int size, lb::GameObject* parent);

@@ -46,11 +46,11 @@ void SafetyNet::PutBack(FallingRacer& racer) {
     stage = stages->BotStageIndex(*bot);
   }
   const ColorType* colour = GetComponent<ColorType>();
-  lb::Log::Warning(
-      "SafetyNet: racer {} ({}) fell {:.1f} m below the ground it last stood on; put back at the start "
-      "of stage {}, ({:.2f}, {:.2f}, {:.2f})",
-      lb::ObjectPath(gameObject()), colour ? ToString(colour->Value()) : "no colour",
-      groundHeight - transform().position().y, stage, start.x, start.y, start.z);
+  lb::Log::Warning(*this,
+                   "racer {} ({}) fell {:.1f} m below the ground it last stood on; put back at the start "
+                   "of stage {}, ({:.2f}, {:.2f}, {:.2f})",
+                   lb::ObjectPath(gameObject()), colour ? ToString(colour->Value()) : "no colour",
+                   groundHeight - transform().position().y, stage, start.x, start.y, start.z);
   racer.PutBack(start);
   // The start is where it stands now; falling from there again is caught again.
   groundHeight = start.y;

@@ -18,8 +18,9 @@ T* FindMatching(const std::vector<lb::Ref<T>>& candidates, const lb::GameObject&
     T* live = candidate.get();
     if (!live || !colors->IsMatch(live->gameObject(), racer)) continue;
     if (found) {
-      lb::Log::Error("Stage {}: more than one {} matches {}; a stage holds one shared {} or one per colour",
-                     stage.name(), what, racer.name(), what);
+      lb::Log::Error(lb::LogSource{"Stage", stage.name()},
+                     "more than one {} matches {}; a stage holds one shared {} or one per colour", what, racer.name(),
+                     what);
       return nullptr;
     }
     found = live;

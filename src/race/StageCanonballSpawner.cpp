@@ -112,14 +112,13 @@ void StageCanonballSpawner::BuildPools() {
   for (const lb::TemplateRef& prefab : collectableBombs) {
     const std::optional<ColorObj> color = ColourOf(*prefab);
     if (!color) {
-      lb::Log::Error("{}: collectable ball template '{}' has no ColorType; it is not spawned", gameObject().name(),
-                     prefab->path());
+      lb::Log::Error(*this, "collectable ball template '{}' has no ColorType; it is not spawned", prefab->path());
       continue;
     }
     if (!colors.empty() && std::find(colors.begin(), colors.end(), *color) == colors.end()) continue;
     if (PoolOf(*color)) {
-      lb::Log::Error("{}: collectable ball template '{}' repeats the colour {}; only the first one is spawned",
-                     gameObject().name(), prefab->path(), ToString(*color));
+      lb::Log::Error(*this, "collectable ball template '{}' repeats the colour {}; only the first one is spawned",
+                     prefab->path(), ToString(*color));
       continue;
     }
     canonBallPools.emplace_back(*color, std::make_unique<Pool>(lb::WorldOf(*this), prefab, size));
@@ -146,8 +145,7 @@ lb::Vec3 StageCanonballSpawner::PointAt(int point) const {
 void StageCanonballSpawner::SpawnAt(int point) {
   if (canonBallPools.empty()) {
     if (!reportedNoPools_)
-      lb::Log::Error("{}: no collectable ball templates under '{}'; nothing to spawn", gameObject().name(),
-                     kTemplateFolder);
+      lb::Log::Error(*this, "no collectable ball templates under '{}'; nothing to spawn", kTemplateFolder);
     reportedNoPools_ = true;
     return;
   }

@@ -44,7 +44,7 @@ int StageManager::NextStageIndex(int current) const {
 const StageManager::BotEntry* StageManager::FindBot(const BotInputBase& bot) const {
   auto entry = botInputToStageIndex.find(bot.instanceId());
   if (entry != botInputToStageIndex.end()) return &entry->second;
-  lb::Log::Error("StageManager: bot {} was not in the level when the stages were collected", bot.gameObject().name());
+  lb::Log::Error(*this, "bot {} was not in the level when the stages were collected", bot.gameObject().name());
   return nullptr;
 }
 

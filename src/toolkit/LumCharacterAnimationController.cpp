@@ -15,8 +15,7 @@ void LumCharacterAnimationController::Initialize() {
   if (auto* settings = ParameterSettings())
     settings->Initialize();
   else
-    lb::Log::Error("[{0}] '{1}' has no parameter settings; its animations do not play.", TypeName(),
-                   gameObject().name());
+    lb::Log::Error(*this, "no parameter settings; its animations do not play");
 }
 
 void LumCharacterAnimationController::Move(float value) {

@@ -52,5 +52,5 @@ void LumCharacterMovementController::Move(float horizontalAxisValue, float verti
 void LumCharacterMovementController::ReportMissing(std::string_view what) {
   if (reportedMissing_) return;
   reportedMissing_ = true;
-  lb::Log::Error("[{0}] '{1}' has no {2}; it does not move.", TypeName(), gameObject().name(), what);
+  lb::Log::Error(*this, "no {}; it does not move", what);
 }

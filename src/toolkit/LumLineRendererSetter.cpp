@@ -6,7 +6,7 @@
 void LumLineRendererSetter::Start() {
   lineRenderer = GetComponent<lb::LineRenderer>();
   if (!lineRenderer) {
-    lb::Log::Error("[{0}] '{1}' has no line renderer; no line is drawn.", TypeName(), gameObject().name());
+    lb::Log::Error(*this, "no line renderer; no line is drawn");
     return;
   }
   lineRenderer->set_positionCount(2);

@@ -46,8 +46,7 @@ void CarriedBallsCounter::Start() {
     auto* text = copy->GetComponentInChildren<lb::Text>(true);
     auto* follow = copy->GetComponent<lb::RectTransform>();
     if (!text || !follow) {
-      lb::Log::Error("CarriedBallsCounter on \"{}\": botLabelTemplate needs a RectTransform and a Text",
-                     gameObject().name());
+      lb::Log::Error(*this, "botLabelTemplate needs a RectTransform and a Text");
       lb::Destroy(*copy);
       botLabelTemplate.reset();  // said once; the player's count still works
       continue;

@@ -21,8 +21,7 @@ void LumLevelsView::Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t 
 
   lb::ScrollSnap* list = scrollList.get();
   if (!list) {
-    if (LevelCount() > 0)
-      lb::Log::Error("[{0}] No scroll list on '{1}': no level panels made.", typeName(), gameObject().name());
+    if (LevelCount() > 0) lb::Log::Error(*this, "no scroll list: no level panels made");
   } else {
     for (std::int32_t i = 0; i < LevelCount(); ++i) {
       LumLevelView* level = AddLevelPanel(*list);
@@ -38,15 +37,14 @@ void LumLevelsView::Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t 
 
 LumLevelView* LumLevelsView::AddLevelPanel(lb::ScrollSnap& list) {
   if (!levelViewTemplate) {
-    lb::Log::Error("[{0}] No level view template on '{1}': no level panels made.", typeName(), gameObject().name());
+    lb::Log::Error(*this, "no level view template: no level panels made");
     return nullptr;
   }
   lb::GameObject* panel = list.AddPanel(levelViewTemplate);
   if (!panel) return nullptr;  // the list logged why
   auto* level = panel->GetComponent<LumLevelView>();
   if (!level)
-    lb::Log::Error("[{0}] Level view template '{1}' has no LumLevelView on its root.", typeName(),
-                   levelViewTemplate->path());
+    lb::Log::Error(*this, "level view template '{}' has no LumLevelView on its root", levelViewTemplate->path());
   return level;
 }
 

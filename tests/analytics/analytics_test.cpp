@@ -85,7 +85,7 @@ TEST_F(AnalyticsTest, LevelAnalyticsWithoutAFacadeLogAnErrorInsteadOfReporting) 
   KelMessageBus::Publish(LumLevelEvents::OnFail{});
 
   EXPECT_TRUE(JournalLinesWith(kProgression).empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "No analytics facade"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no analytics facade"));
 }
 
 // --- publisher listener ---------------------------------------------------------------------
@@ -232,7 +232,7 @@ TEST_F(AnalyticsTest, JournalAppendsToTheDataFolderAndLogsEachLine) {
   lb::DataFolder::Reset();
 
   EXPECT_EQ(JournalLines().size(), 2u);
-  EXPECT_EQ(log.Count(LogLevel::Info, R"([analytics] {"kit":"publisher","call":"game-started"})"), 2u);
+  EXPECT_EQ(log.Count(LogLevel::Info, R"(analytics: {"kit":"publisher","call":"game-started"})"), 2u);
 }
 
 TEST_F(AnalyticsTest, JournalKeepsEarlierLinesAcrossWorlds) {
@@ -255,8 +255,8 @@ TEST_F(AnalyticsTest, JournalThatCannotWriteWarnsOnceAndKeepsLogging) {
   PublisherAnalyticsKit::Current().GameStarted("1");
   PublisherAnalyticsKit::Current().GameStarted("2");
 
-  EXPECT_EQ(log.Count(LogLevel::Warning, "Analytics go to the log only"), 1u);
-  EXPECT_EQ(log.Count(LogLevel::Info, "[analytics]"), 2u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "analytics go to the log only"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Info, "analytics: "), 2u);
 }
 
 struct JournalBlocker {
@@ -281,7 +281,7 @@ TEST_P(JournalInPlaceOfAFile, IsRefusedWithAWarningAndTheGameGoesOn) {
   PublisherAnalyticsKit::Current().GameStarted("2");
 
   EXPECT_EQ(log.Count(LogLevel::Warning, GetParam().warning), 1u);
-  EXPECT_EQ(log.Count(LogLevel::Info, "[analytics]"), 2u);
+  EXPECT_EQ(log.Count(LogLevel::Info, "analytics: "), 2u);
   std::ifstream kept(outside);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours\n");
   std::filesystem::remove(outside);
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](const std::filesystem::path& journal, const std::filesystem::path&) {
                                        ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
                                      },
-                                     "Analytics go to the log only"}),
+                                     "analytics go to the log only"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -29,11 +29,12 @@ struct Shape {
 
 TEST(LevelDrawCalls, EveryShippedLevelMidRaceDrawsWithinTheBudgetInEitherShape) {
   const lb::GlWindowSettings settings = lb::GlWindowSettings::Offscreen();
-  std::string error;
-  const auto window = lb::GlWindow::Open(settings, error);
-  ASSERT_TRUE(window) << "no GL to draw with: " << error;
-  auto renderer = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{}, error);
-  ASSERT_TRUE(renderer) << error;
+  auto opened = lb::GlWindow::Open(settings);
+  ASSERT_TRUE(opened.ok()) << "no GL to draw with: " << opened.error();
+  const auto window = std::move(*opened);
+  auto made = lb::SceneRenderer::Create(window->dialect(), lb::SceneRendererSettings{});
+  ASSERT_TRUE(made.ok()) << made.error();
+  auto renderer = std::move(*made);
 
   const auto build = lb::ReadBuildList(ShippedAssets() / "build.json");
   ASSERT_TRUE(build && build->scenes.size() >= 2) << "no levels in the build list";

@@ -312,7 +312,7 @@ TEST(RaceSoundsProgramTest, TheWindowPlaysThroughTheSoundDeviceSilentWhenMuted) 
         0)
         << ReadText(scratch.path() / "out");
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "audio.raw")) << ReadText(scratch.path() / "out");
-    EXPECT_NE(ReadText(scratch.path() / "out").find(mute.empty() ? "Sound: disk" : "muted"), std::string::npos)
+    EXPECT_NE(ReadText(scratch.path() / "out").find(mute.empty() ? "sound: disk" : "muted"), std::string::npos)
         << ReadText(scratch.path() / "out");
   }
 }

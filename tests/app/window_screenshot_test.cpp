@@ -413,7 +413,7 @@ TEST(WindowScreenshotShape, TheSameThingKeepsItsShapeInPortraitLandscapeAndFulls
 // Each launch of the window deals a new race and says which, so that it can be played again.
 TEST(WindowSeed, EachLaunchDrawsAFreshSeedAndLogsIt) {
   LB_REQUIRE_XVFB();
-  const std::regex logged(R"(Seed (\d+) \(--seed \1 plays this race again\))");
+  const std::regex logged(R"(lanebreaker: seed (\d+) \(--seed \1 plays this race again\))");
   std::vector<std::string> seeds;
   for (int launch = 0; launch < 2; ++launch) {
     std::string why;

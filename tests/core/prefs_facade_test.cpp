@@ -296,7 +296,7 @@ TEST_F(KelPrefsTest, ARecordOfTheWrongShapeReadsAsNoneWithAWarningAndACopyKeptAs
     KelPrefs::SetString("Plum", text);
     EXPECT_FALSE(KelEnumExt::GetObject<Profile>(Fruit::Plum));
     EXPECT_FALSE(KelEnumExt::GetObject<Profile>(Fruit::Plum));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Stored record 'Plum' is not valid"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "KelPrefs: stored record 'Plum' is not valid"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, text));
     // Reading does not change what is stored; the value is kept aside once, however often it is read.
     EXPECT_EQ(KelPrefs::GetString("Plum"), text);

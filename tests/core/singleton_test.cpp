@@ -214,7 +214,8 @@ TEST_F(SingletonTest, GlobalInstanceReadFromItsOwnCreationHandlerIsAnErrorNotAHa
   SelfReadingService* created = SelfReadingService::Instance();
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->seenInAwake, nullptr);
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "[SelfReadingService]"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "SelfReadingService: the instance was requested while it was being created"));
   EXPECT_EQ(SelfReadingService::Instance(), created);
 }
 

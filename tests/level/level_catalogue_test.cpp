@@ -48,8 +48,8 @@ TEST_F(LevelFlowTest, ANumberTooLargeForALevelIsLeftOutWithAnError) {
   service.Construct(LumLevelInfoService::Instance());
 
   EXPECT_TRUE(log_.Contains(lb::LogLevel::Error,
-                            "[LumLevelLoadService] Scene 'scenes/Level99999999999.json' is left out of the levels: "
-                            "its level number is not a 32-bit integer."));
+                            "LumLevelLoadService: scene 'scenes/Level99999999999.json' is left out of the levels: "
+                            "its level number is not a 32-bit integer"));
 }
 
 TEST_F(LevelFlowTest, TheFirstSceneOfALevelNumberIsTheOneLoaded) {

@@ -58,12 +58,14 @@ TEST_F(LevelFlowTest, AListenerWithoutALoadServiceLogsInsteadOfAdvancing) {
   KelMessageBus::Publish(LumLevelEvents::OnRestart());
 
   EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                            "[LumLevelEndEventsListener] No level load service on object 'Lonely': next and restart "
-                            "will do nothing."));
+                            "LumLevelEndEventsListener on \"Lonely\": no level load service: next and restart "
+                            "will do nothing"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                            "[LumLevelEndEventsListener] Next level asked for, but there is no level load service."));
+                            "LumLevelEndEventsListener on \"Lonely\": next level asked for, but there is no level "
+                            "load service"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                            "[LumLevelEndEventsListener] Restart asked for, but there is no level load service."));
+                            "LumLevelEndEventsListener on \"Lonely\": restart asked for, but there is no level load "
+                            "service"));
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(ToolkitTest, CharacterWithoutMovementSettingsSaysSoOnceAndStays) {
   StepFrames(3);
 
   ExpectNear(character.body->position(), Vec3::zero);
-  EXPECT_EQ(log.Count(lb::LogLevel::Error, "has no movement settings"), 1u);
+  EXPECT_EQ(log.Count(lb::LogLevel::Error, "no movement settings; it does not move"), 1u);
 }
 
 }  // namespace

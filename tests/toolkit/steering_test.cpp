@@ -233,7 +233,7 @@ TEST_F(ToolkitTest, LineSetterWithoutALineRendererSaysSo) {
   lb::LogCapture log;
   world().CreateGameObject("bare").AddComponent<LumLineRendererSetter>();
   StepFrames(2);
-  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "'bare' has no line renderer"));
+  EXPECT_TRUE(log.Contains(lb::LogLevel::Error, "on \"bare\": no line renderer"));
 }
 
 }  // namespace

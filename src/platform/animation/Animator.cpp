@@ -16,8 +16,7 @@ Animator::~Animator() {
 
 void Animator::set_controllerPath(std::string_view resourcePath) {
   auto* controller = Resources::Current().Load<AnimatorController>(resourcePath);
-  if (!controller)
-    Log::Error("Animator on '{}': '{}' is not an animation controller", gameObject().name(), resourcePath);
+  if (!controller) Log::Error(*this, "'{}' is not an animation controller", resourcePath);
   Bind(controller);
 }
 
@@ -33,7 +32,7 @@ void Animator::Bind(AnimatorController* controller) {
   warned_.clear();
   if (!controller) return;
   if (!controller->valid()) {
-    Log::Error("Animator on '{}': animation controller '{}' is invalid", gameObject().name(), controller->name());
+    Log::Error(*this, "animation controller '{}' is invalid", controller->name());
     return;
   }
   boundTo_ = controller;
@@ -104,8 +103,8 @@ void Animator::WarnOnce(int id, std::string_view problem) const {
   if (std::find(warned_.begin(), warned_.end(), id) != warned_.end()) return;
   warned_.push_back(id);
   const AnimatorController* controller = bound();
-  Log::Warning("Animator on '{}' (controller {}): parameter {} {}", gameObject().name(),
-               controller ? controller->name() : std::string("none"), id, problem);
+  Log::Warning(*this, "parameter {} {} (controller {})", id, problem,
+               controller ? controller->name() : std::string("none"));
 }
 
 int Animator::FindValue(int id, AnimatorControllerParameterType type, bool triggerReadsAsBool) const {

@@ -6,6 +6,10 @@
 
 namespace lb {
 
+namespace {
+constexpr LogSource kLogSource{"audio"};
+}  // namespace
+
 AudioService::AudioService(SoundBank bank, AudioSink& sink, const AudioSettings& settings)
     : bank_(std::move(bank)), mixer_(bank_), sink_(sink) {
   mixer_.set_muted(settings.muted);
@@ -19,7 +23,7 @@ void AudioService::Play(std::string_view cue, float gain) {
   if (mixer_.muted()) return;
   const auto clip = bank_.Find(cue);
   if (!clip) {
-    if (!reportedUnknown_) Log::Warning("Sound '{}' is not in the sound bank", cue);
+    if (!reportedUnknown_) Log::Warning(kLogSource, "sound '{}' is not in the sound bank", cue);
     reportedUnknown_ = true;
     return;
   }
@@ -28,7 +32,7 @@ void AudioService::Play(std::string_view cue, float gain) {
 
 void AudioService::SetMuted(bool muted) {
   mixer_.set_muted(muted);
-  Log::Info("Sound {}", muted ? "muted" : "on");
+  Log::Info(kLogSource, "sound {}", muted ? "muted" : "on");
 }
 
 }  // namespace lb

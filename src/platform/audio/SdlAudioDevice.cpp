@@ -10,11 +10,8 @@
 
 namespace lb {
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Problems(SDL_GetError());
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(0));
   SDL_AudioSpec wanted{};
   wanted.freq = SoundBank::kSampleRate;
@@ -26,9 +23,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
   // SDL converts to whatever the hardware wants, so the callback always sees this format.
   device->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device->device_ == 0) {
-    error = SDL_GetError();
+    Problems failed(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return failed;
   }
   return device;
 }

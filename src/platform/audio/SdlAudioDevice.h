@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioSink.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 
@@ -12,8 +13,8 @@ namespace lb {
 // the mixer. The only place that sees SDL's audio.
 class SdlAudioDevice final : public AudioSink {
  public:
-  // None, with the reason in `error`, when there is no sound output to be had.
-  static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+  // The reason instead when there is no sound output to be had.
+  static Result<std::unique_ptr<SdlAudioDevice>> Open();
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

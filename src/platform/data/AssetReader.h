@@ -9,7 +9,7 @@
 #include "platform/data/DataAsset.h"
 #include "platform/data/FieldIo.h"
 #include "platform/data/Json.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

@@ -34,7 +34,7 @@
 
 #include "platform/data/Blueprint.h"
 #include "platform/data/FieldIo.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data/LayerTable.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

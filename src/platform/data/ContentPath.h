@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

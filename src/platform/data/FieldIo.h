@@ -14,7 +14,7 @@
 #include "platform/data/DataAsset.h"
 #include "platform/data/Json.h"
 #include "platform/data/LayerTable.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/data/Template.h"
 #include "platform/scene/GameObject.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/data/Blueprint.h"
 #include "platform/data/FieldIo.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/scene/Scene.h"
 
 namespace lb {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

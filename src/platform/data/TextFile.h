@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/data/FileDescriptor.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

@@ -11,6 +11,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"Debug drawing"};
+}  // namespace
+
+namespace {
 
 constexpr int kExpireOrder = 50;  // within FramePhase::FrameStart; any point of it will do
 
@@ -34,7 +38,7 @@ double DebugDraw::EndTime(float duration) const {
 
 bool DebugDraw::Admit(std::size_t count, std::size_t limit, bool& warned, const char* what) {
   if (count < limit) return true;
-  if (!warned) Log::Warning("Debug drawing: more than {} {} at once; further ones are dropped", limit, what);
+  if (!warned) Log::Warning(kLogSource, "more than {} {} at once; further ones are dropped", limit, what);
   warned = true;
   return false;
 }

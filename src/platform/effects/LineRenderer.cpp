@@ -11,7 +11,7 @@ void LineRenderer::set_positionCount(int count) { positions_.resize(static_cast<
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error("LineRenderer on '{}': point {} is outside 0..{}", gameObject().name(), index, positionCount() - 1);
+    Log::Error(*this, "point {} is outside 0..{}", index, positionCount() - 1);
     return;
   }
   positions_[static_cast<std::size_t>(index)] = position;
@@ -19,7 +19,7 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
 
 Vec3 LineRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) {
-    Log::Error("LineRenderer on '{}': point {} is outside 0..{}", gameObject().name(), index, positionCount() - 1);
+    Log::Error(*this, "point {} is outside 0..{}", index, positionCount() - 1);
     return Vec3::zero;
   }
   return positions_[static_cast<std::size_t>(index)];

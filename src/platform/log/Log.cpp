@@ -47,6 +47,11 @@ void Log::Info(std::string_view message) { Instance().logger->info(message); }
 void Log::Warning(std::string_view message) { Instance().logger->warn(message); }
 void Log::Error(std::string_view message) { Instance().logger->error(message); }
 
+std::string Log::Line(LogSource source, std::string_view message) {
+  if (source.object.empty()) return fmt::format("{}: {}", source.name, message);
+  return fmt::format("{} on \"{}\": {}", source.name, source.object, message);
+}
+
 void Log::AddFileSink(const std::string& path) {
   auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
   sink->set_pattern("%Y-%m-%dT%H:%M:%S.%e [%l] %v");

@@ -9,26 +9,23 @@ dtQueryFilter AreaFilter(int areaMask) {
   return filter;
 }
 
-std::unique_ptr<BakedNavMesh> BakedNavMesh::FromTileData(NavMeshTileData tile, const NavMeshBuildSettings& settings,
-                                                         std::string& error) {
+Result<std::unique_ptr<BakedNavMesh>> BakedNavMesh::FromTileData(NavMeshTileData tile,
+                                                                 const NavMeshBuildSettings& settings) {
   std::unique_ptr<BakedNavMesh> baked(new BakedNavMesh());
   baked->settings_ = settings;
   baked->mesh_.reset(dtAllocNavMesh());
   if (!baked->mesh_) {
-    error = "out of memory for the navigation mesh";
-    return nullptr;
+    return Problems("out of memory for the navigation mesh");
   }
   // Detour takes the data (DT_TILE_FREE_DATA) only when it adds the tile; a refusal leaves it here.
   if (dtStatusFailed(baked->mesh_->init(tile.data(), tile.size(), DT_TILE_FREE_DATA))) {
-    error = "the navigation mesh data was refused";
-    return nullptr;
+    return Problems("the navigation mesh data was refused");
   }
   tile.release();
   baked->polygonCount_ = static_cast<const dtNavMesh&>(*baked->mesh_).getTile(0)->header->polyCount;
   baked->query_.reset(dtAllocNavMeshQuery());
   if (!baked->query_ || dtStatusFailed(baked->query_->init(baked->mesh_.get(), kMaxQueryNodes))) {
-    error = "out of memory for the navigation query";
-    return nullptr;
+    return Problems("out of memory for the navigation query");
   }
   return baked;
 }

@@ -9,6 +9,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Vec3.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshPath.h"
@@ -36,9 +37,8 @@ class BakedNavMesh {
   static constexpr int kMaxPathPolys = 1024;
   static constexpr int kMaxQueryNodes = 4096;
 
-  // Searchable tile data, baked or read back; null, with the reason, if Detour refuses it.
-  static std::unique_ptr<BakedNavMesh> FromTileData(NavMeshTileData tile, const NavMeshBuildSettings& settings,
-                                                    std::string& error);
+  // Searchable tile data, baked or read back; the reason instead if Detour refuses it.
+  static Result<std::unique_ptr<BakedNavMesh>> FromTileData(NavMeshTileData tile, const NavMeshBuildSettings& settings);
 
   const NavMeshBuildSettings& settings() const { return settings_; }
   int polygonCount() const { return polygonCount_; }

@@ -13,6 +13,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"navigation"};
+}  // namespace
+
+namespace {
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
@@ -30,11 +34,11 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
   if (!IsFinite(target)) {
-    Log::Warning("navigation: agent \"{}\" was sent to a point that is not finite", gameObject().name());
+    Log::Warning(kLogSource, "agent \"{}\" was sent to a point that is not finite", gameObject().name());
     return false;
   }
   if (!isOnNavMesh()) {
-    Log::Warning("navigation: agent \"{}\" cannot take a destination while it is not on a navigation mesh",
+    Log::Warning(kLogSource, "agent \"{}\" cannot take a destination while it is not on a navigation mesh",
                  gameObject().name());
     return false;
   }

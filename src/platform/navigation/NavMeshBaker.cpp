@@ -16,6 +16,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"navigation"};
+}  // namespace
+
+namespace {
 
 // Recast's own tuning, in world units so that it does not change with the cell size.
 constexpr float kMaxEdgeLength = 12.0f;    // m
@@ -34,7 +38,7 @@ class BakeContext final : public rcContext {
  protected:
   void doLog(const rcLogCategory category, const char* message, const int length) override {
     if (category == RC_LOG_ERROR)
-      Log::Error("navigation bake: {}", std::string_view(message, static_cast<std::size_t>(length)));
+      Log::Error(kLogSource, "Recast: {}", std::string_view(message, static_cast<std::size_t>(length)));
   }
 };
 
@@ -178,12 +182,8 @@ std::vector<float> FootprintHull(const std::array<Vec3, 8>& corners) {
 
 }  // namespace
 
-NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
-                                std::string& error) {
-  if (Problems bad = settings.Validate("navigation settings"); !bad.empty()) {
-    error = bad.ToString();
-    return {};
-  }
+Result<NavMeshTileData> BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings) {
+  if (Problems bad = settings.Validate("navigation settings"); !bad.empty()) return bad;
 
   TriangleSoup soup(settings.agentSlope);
   bool hasGround = false;
@@ -199,8 +199,7 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
     soup.Add(t.a, t.b, t.c, obstacle ? RC_NULL_AREA : soup.SurfaceArea(t.a, t.b, t.c, nullptr));
   }
   if (!hasGround) {
-    error = "no ground geometry to bake";
-    return {};
+    return Problems("no ground geometry to bake");
   }
 
   rcConfig cfg{};
@@ -228,9 +227,8 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   const double columns =
       std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
   if (!(columns <= static_cast<double>(kMaxCells))) {
-    error = fmt::format("the level is too large for a cell size of {} m ({} cells); raise navigation.cellSize", cfg.cs,
-                        columns);
-    return {};
+    return Problems(fmt::format("the level is too large for a cell size of {} m ({} cells); raise navigation.cellSize",
+                                cfg.cs, columns));
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   cfg.width = std::max(cfg.width, 1);
@@ -239,12 +237,10 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   BakeContext ctx;
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    error = "out of memory for the voxel grid";
-    return {};
+    return Problems("out of memory for the voxel grid");
   }
   if (!rcRasterizeTriangles(&ctx, soup.verts(), soup.areas(), soup.triangleCount(), *solid, cfg.walkableClimb)) {
-    error = "could not voxelise the level";
-    return {};
+    return Problems("could not voxelise the level");
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -252,8 +248,7 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> open(rcAllocCompactHeightfield());
   if (!open || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *open)) {
-    error = "out of memory for the walkable voxels";
-    return {};
+    return Problems("out of memory for the walkable voxels");
   }
   solid.reset();
 
@@ -274,32 +269,26 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open) || !rcBuildDistanceField(&ctx, *open) ||
       !rcBuildRegions(&ctx, *open, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    error = "could not split the walkable area into regions";
-    return {};
+    return Problems("could not split the walkable area into regions");
   }
 
   std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-    error = "could not trace the walkable outlines";
-    return {};
+    return Problems("could not trace the walkable outlines");
   }
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
-    error = "could not build the walkable polygons";
-    return {};
+    return Problems("could not build the walkable polygons");
   }
   if (polys->npolys == 0) {
-    error = "nothing walkable: no ground wide enough for the agent radius and clear enough for its height";
-    return {};
+    return Problems("nothing walkable: no ground wide enough for the agent radius and clear enough for its height");
   }
   if (polys->nverts >= 0xffff) {
-    error = "the navigation mesh has too many vertices; raise navigation.cellSize";
-    return {};
+    return Problems("the navigation mesh has too many vertices; raise navigation.cellSize");
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
-    error = "could not build the height detail of the polygons";
-    return {};
+    return Problems("could not build the height detail of the polygons");
   }
   const float halfCell = 0.5f * cfg.ch;
   for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= halfCell;
@@ -335,17 +324,16 @@ NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshB
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    error = "could not pack the navigation mesh";
-    return {};
+    return Problems("could not pack the navigation mesh");
   }
   return NavMeshTileData(data, size);
 }
 
-std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
-                                          std::string& error) {
-  NavMeshTileData tile = BakeNavMeshTile(source, settings, error);
-  if (tile.empty()) return nullptr;
-  return BakedNavMesh::FromTileData(std::move(tile), settings, error);
+Result<std::unique_ptr<BakedNavMesh>> BakeNavMesh(const NavMeshBuildSource& source,
+                                                  const NavMeshBuildSettings& settings) {
+  Result<NavMeshTileData> tile = BakeNavMeshTile(source, settings);
+  if (!tile) return tile.problems();
+  return BakedNavMesh::FromTileData(std::move(*tile), settings);
 }
 
 }  // namespace lb

@@ -3,8 +3,8 @@
 // Internal to the navigation module.
 
 #include <memory>
-#include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
 #include "platform/navigation/NavMeshTileData.h"
@@ -14,13 +14,11 @@ namespace lb {
 class BakedNavMesh;
 
 // Voxelises the source, carves the obstacles, keeps agentRadius clear of every edge and
-// packs the polygon mesh as Detour tile data. Empty, with the reason in error, when nothing
-// walkable is left.
-NavMeshTileData BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
-                                std::string& error);
+// packs the polygon mesh as Detour tile data. The reason instead when nothing walkable is left.
+Result<NavMeshTileData> BakeNavMeshTile(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings);
 
 // The tile baked and made searchable.
-std::unique_ptr<BakedNavMesh> BakeNavMesh(const NavMeshBuildSource& source, const NavMeshBuildSettings& settings,
-                                          std::string& error);
+Result<std::unique_ptr<BakedNavMesh>> BakeNavMesh(const NavMeshBuildSource& source,
+                                                  const NavMeshBuildSettings& settings);
 
 }  // namespace lb

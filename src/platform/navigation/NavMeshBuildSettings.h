@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/data/Json.h"
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 
 namespace lb {
 

@@ -195,8 +195,7 @@ NavMeshCacheRead ReadNavMeshCache(const std::filesystem::path& file, std::uint64
   return read;
 }
 
-bool WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey, const NavMeshTileData& tile,
-                       std::string& error) {
+Status WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey, const NavMeshTileData& tile) {
   CacheHeader header{};
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   header.format = kNavMeshCacheFormat;
@@ -216,8 +215,7 @@ bool WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey,
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      error = "cannot write " + temporary.string();
-      return false;
+      return Problems("cannot write " + temporary.string());
     }
   }
   std::error_code renamed;
@@ -225,10 +223,9 @@ bool WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey,
   if (renamed) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    error = "cannot replace " + file.string() + ": " + renamed.message();
-    return false;
+    return Problems("cannot replace " + file.string() + ": " + renamed.message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace lb

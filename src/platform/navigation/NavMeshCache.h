@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
 #include "platform/navigation/NavMeshTileData.h"
@@ -44,8 +45,7 @@ struct NavMeshCacheRead {
 
 NavMeshCacheRead ReadNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey);
 // Written beside the file and renamed over it, so a reader never sees half a file.
-bool WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey, const NavMeshTileData& tile,
-                       std::string& error);
+Status WriteNavMeshCache(const std::filesystem::path& file, std::uint64_t bakeKey, const NavMeshTileData& tile);
 
 // What is wrong with tile data that Detour would take on trust (counts that do not add up to
 // its size, indices out of range); empty when it can be searched safely.

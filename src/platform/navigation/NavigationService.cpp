@@ -23,6 +23,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"navigation"};
+}  // namespace
+
+namespace {
 // Moves of an agent's object smaller than this are rounding, not someone else moving it.
 constexpr float kMovedSqr = 1e-6f;  // m²
 // Slower than this, an agent keeps its facing.
@@ -59,12 +63,14 @@ NavigationService::~NavigationService() {
 int NavigationService::polygonCount() const { return mesh_ ? mesh_->polygonCount() : 0; }
 
 bool NavigationService::Bake(const NavMeshBuildSource& source) {
-  std::string error;
   mesh_.reset();
-  std::unique_ptr<BakedNavMesh> mesh;
-  if (!source.empty()) mesh = BakeNavMesh(source, settings_, error);
-  if (!mesh && !source.empty()) Log::Error("navigation: the bake failed: {}", error);
-  return Replace(std::move(mesh));
+  if (source.empty()) return Replace(nullptr);
+  Result<std::unique_ptr<BakedNavMesh>> mesh = BakeNavMesh(source, settings_);
+  if (!mesh) {
+    Log::Error(kLogSource, "the bake failed: {}", mesh.error());
+    return Replace(nullptr);
+  }
+  return Replace(std::move(*mesh));
 }
 
 bool NavigationService::Replace(std::unique_ptr<BakedNavMesh> mesh) {
@@ -72,7 +78,7 @@ bool NavigationService::Replace(std::unique_ptr<BakedNavMesh> mesh) {
   for (NavMeshAgent* agent : agents_) {
     PlaceAgent(*agent, true);
     if (mesh_ && !agent->motion_->placed())
-      Log::Warning("navigation: agent \"{}\" stands too far from the navigation mesh", agent->gameObject().name());
+      Log::Warning(kLogSource, "agent \"{}\" stands too far from the navigation mesh", agent->gameObject().name());
   }
   return mesh_ != nullptr;
 }
@@ -85,7 +91,7 @@ void NavigationService::ReadSettingsFromBuildFile() {
   auto read = ReadNavMeshBuildSettings(file);
   if (!read) {
     for (const auto& line : read.problems().lines()) Log::Error("{}", line);
-    Log::Error("navigation: baking with the default settings");
+    Log::Error(kLogSource, "baking with the default settings");
     return;
   }
   settings_ = *read;
@@ -104,10 +110,12 @@ bool NavigationService::BakeLoadedScenes() {
   const std::filesystem::path file = GatherLoadedScenes(source);
   if (!meshCache_ || file.empty()) return Bake(source);
   mesh_.reset();
-  std::string error;
-  std::unique_ptr<BakedNavMesh> mesh = BakeThroughCache(source, file, error);
-  if (!mesh) Log::Error("navigation: the bake failed: {}", error);
-  return Replace(std::move(mesh));
+  Result<std::unique_ptr<BakedNavMesh>> mesh = BakeThroughCache(source, file);
+  if (!mesh) {
+    Log::Error(kLogSource, "the bake failed: {}", mesh.error());
+    return Replace(nullptr);
+  }
+  return Replace(std::move(*mesh));
 }
 
 std::string NavigationService::StoredMeshProblem() {
@@ -121,33 +129,32 @@ std::string NavigationService::StoredMeshProblem() {
     case NavMeshCacheStatus::Damaged: return file.string() + " is damaged: " + stored.reason;
     case NavMeshCacheStatus::Loaded: break;
   }
-  std::string error;
-  const NavMeshTileData baked = BakeNavMeshTile(source, settings_, error);
-  if (baked.empty()) return "navigation: the bake failed: " + error;
-  if (!std::ranges::equal(baked.bytes(), stored.tile.bytes()))
+  const Result<NavMeshTileData> baked = BakeNavMeshTile(source, settings_);
+  if (!baked) return "navigation: the bake failed: " + baked.error();
+  if (!std::ranges::equal(baked->bytes(), stored.tile.bytes()))
     return file.string() + " differs from a fresh bake of the same input: the baker changed without a new cache format";
   return {};
 }
 
-std::unique_ptr<BakedNavMesh> NavigationService::BakeThroughCache(const NavMeshBuildSource& source,
-                                                                  const std::filesystem::path& file,
-                                                                  std::string& error) {
+Result<std::unique_ptr<BakedNavMesh>> NavigationService::BakeThroughCache(const NavMeshBuildSource& source,
+                                                                          const std::filesystem::path& file) {
   const std::uint64_t key = NavMeshBakeKey(source, settings_);
   NavMeshCacheRead stored = ReadNavMeshCache(file, key);
   if (stored.status == NavMeshCacheStatus::Loaded) {
-    if (auto mesh = BakedNavMesh::FromTileData(std::move(stored.tile), settings_, error)) return mesh;
-    stored.reason = error;
+    auto mesh = BakedNavMesh::FromTileData(std::move(stored.tile), settings_);
+    if (mesh) return mesh;
+    stored.reason = mesh.error();
     stored.status = NavMeshCacheStatus::Damaged;
   }
   if (stored.status == NavMeshCacheStatus::Damaged)
-    Log::Warning("navigation: {}: {}; baking the mesh again", file.string(), stored.reason);
-  NavMeshTileData tile = BakeNavMeshTile(source, settings_, error);
-  if (tile.empty()) return nullptr;
-  if (std::string why; !WriteNavMeshCache(file, key, tile, why))
-    Log::Warning("navigation: the baked mesh is not stored ({}); the level goes on with it in memory", why);
+    Log::Warning(kLogSource, "{}: {}; baking the mesh again", file.string(), stored.reason);
+  Result<NavMeshTileData> tile = BakeNavMeshTile(source, settings_);
+  if (!tile) return tile.problems();
+  if (const Status written = WriteNavMeshCache(file, key, *tile); !written)
+    Log::Warning(kLogSource, "the baked mesh is not stored ({}); the level goes on with it in memory", written.error());
   else
-    Log::Info("navigation: baked the mesh and stored it in {}", file.string());
-  return BakedNavMesh::FromTileData(std::move(tile), settings_, error);
+    Log::Info(kLogSource, "baked the mesh and stored it in {}", file.string());
+  return BakedNavMesh::FromTileData(std::move(*tile), settings_);
 }
 
 void NavigationService::Clear() { Bake(NavMeshBuildSource{}); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/lifecycle/World.h"
+#include "platform/log/Problems.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
 #include "platform/scenes/Signal.h"
@@ -72,8 +73,8 @@ class NavigationService final : public WorldService {
   // The bake input of every loaded scene and the cache file of the active one (empty if none).
   std::filesystem::path GatherLoadedScenes(NavMeshBuildSource& source);
   // The mesh for source, from the cache file when it is current, else baked and stored there.
-  std::unique_ptr<BakedNavMesh> BakeThroughCache(const NavMeshBuildSource& source, const std::filesystem::path& file,
-                                                 std::string& error);
+  Result<std::unique_ptr<BakedNavMesh>> BakeThroughCache(const NavMeshBuildSource& source,
+                                                         const std::filesystem::path& file);
 
   World& world_;
   World::HookId walkHook_ = 0;

@@ -27,8 +27,7 @@ void Collider::OnEnable() {
 
 float Collider::Corrected(float value, const char* field) const {
   if (value >= 0.0f && std::isfinite(value)) return value;
-  Log::Error("{} of {} on \"{}\" is {}; it must be a number of at least 0, so 0 is used", field, typeName(),
-             gameObject().name(), value);
+  Log::Error(*this, "{} is {}; it must be a number of at least 0, so 0 is used", field, value);
   return 0.0f;
 }
 

@@ -39,8 +39,7 @@ void Rigidbody::CorrectFields() {
   }
   auto drag = [&](float& value, const char* field) {
     if (value >= 0.0f && std::isfinite(value)) return;
-    Log::Error("{} of Rigidbody on \"{}\" is {}; it must be at least 0, so 0 is used", field, gameObject().name(),
-               value);
+    Log::Error(*this, "{} is {}; it must be at least 0, so 0 is used", field, value);
     value = 0.0f;
   };
   drag(drag_, "drag");

@@ -37,38 +37,28 @@ const std::optional<std::filesystem::path>& DataFolder::Path() { return Configur
 
 void DataFolder::Reset() { Configured().reset(); }
 
-bool DataFolder::Ensure(const std::filesystem::path& folder, std::string& error) {
+Status DataFolder::Ensure(const std::filesystem::path& folder) {
   std::error_code ignored;
-  if (std::filesystem::is_directory(folder, ignored)) return true;
+  if (std::filesystem::is_directory(folder, ignored)) return {};
   if (folder.empty()) {
-    error = "no data folder given";
-    return false;
+    return Problems("no data folder given");
   }
   // Parents first, each private like the folder itself; existing ones are left as they are.
-  if (folder.has_parent_path() && folder.parent_path() != folder && !Ensure(folder.parent_path(), error)) {
-    return false;
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if (Status parent = Ensure(folder.parent_path()); !parent) return parent;
   }
   if (::mkdir(folder.c_str(), 0700) == 0) {
     // The umask may have taken bits away; the folder holds private data, so say it exactly.
     ::chmod(folder.c_str(), 0700);
-    return true;
+    return {};
   }
   if (errno != EEXIST) {
-    error = "data folder '" + folder.string() + "' could not be created: " + std::strerror(errno);
-    return false;
+    return Problems("data folder '" + folder.string() + "' could not be created: " + std::strerror(errno));
   }
   if (!std::filesystem::is_directory(folder, ignored)) {
-    error = "data folder '" + folder.string() + "' exists but is not a folder";
-    return false;
+    return Problems("data folder '" + folder.string() + "' exists but is not a folder");
   }
-  return true;
-}
-
-bool DataFolder::Ensure(const std::filesystem::path& folder) {
-  std::string error;
-  if (Ensure(folder, error)) return true;
-  Log::Error("{}", error);
-  return false;
+  return {};
 }
 
 }  // namespace lb

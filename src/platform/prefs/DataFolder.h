@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/log/Problems.h"
+
 namespace lb {
 
 // Where the program keeps what it writes: preferences, analytics, logs, screenshots.
@@ -20,11 +22,9 @@ class DataFolder {
   // Back to "not configured". Tests only.
   static void Reset();
 
-  // Creates the folder (and missing parents) with mode 0700 if it does not exist. False, with
-  // the reason in error, when it cannot be made or is not a folder.
-  static bool Ensure(const std::filesystem::path& folder, std::string& error);
-  // The same, logging the reason as an error.
-  static bool Ensure(const std::filesystem::path& folder);
+  // Creates the folder (and missing parents) with mode 0700 if it does not exist. The reason
+  // when it cannot be made or is not a folder.
+  static Status Ensure(const std::filesystem::path& folder);
 };
 
 }  // namespace lb

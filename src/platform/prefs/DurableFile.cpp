@@ -27,17 +27,15 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
+Status SyncFolder(const std::filesystem::path& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
-    error = Reason("cannot open folder", folder, errno);
-    return false;
+    return Problems(Reason("cannot open folder", folder, errno));
   }
   if (::fsync(fd.get()) != 0) {
-    error = Reason("cannot sync folder", folder, errno);
-    return false;
+    return Problems(Reason("cannot sync folder", folder, errno));
   }
-  return true;
+  return {};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -87,69 +85,63 @@ DurableFile::ReadResult DurableFile::Read(const std::filesystem::path& file, std
 }
 
 namespace {
-// Writes and syncs a temporary file beside file; its path, or none with the reason in error.
-std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file, std::string_view bytes,
-                                                    std::string& error) {
+// Writes and syncs a temporary file beside file; its path, or the reason it failed.
+Result<std::filesystem::path> WriteTemporary(const std::filesystem::path& file, std::string_view bytes) {
   // One name per process: a writer that dies leaves one stale file, never a shared torn one.
   std::filesystem::path temporary = file;
   temporary += std::string(kTemporaryInfix) + std::to_string(::getpid());
   FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) {
-    error = Reason("cannot create", temporary, errno);
-    return std::nullopt;
+    return Problems(Reason("cannot create", temporary, errno));
   }
   bool written = WriteAll(fd.get(), bytes);
   if (!written || ::fsync(fd.get()) != 0 || fd.Close() != 0) {
-    error = Reason(written ? "cannot sync" : "cannot write", temporary, errno);
+    Problems failed(Reason(written ? "cannot sync" : "cannot write", temporary, errno));
     ::unlink(temporary.c_str());
-    return std::nullopt;
+    return failed;
   }
   return temporary;
 }
 
 // Renames from to "<file><suffix><n>" with n the first number from 1 not yet taken, then syncs the folder.
-std::optional<std::filesystem::path> RenameToFreeName(const std::filesystem::path& from,
-                                                      const std::filesystem::path& file, std::string_view suffix,
-                                                      std::string& error) {
+Result<std::filesystem::path> RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& file,
+                                               std::string_view suffix) {
   constexpr int kMaximumAttempts = 100000;
   for (int n = 1; n <= kMaximumAttempts; ++n) {
     std::filesystem::path aside = file;
     aside += std::string(suffix) + std::to_string(n);
     if (RenameWithoutReplacing(from, aside)) {
-      if (!SyncFolder(FolderOf(file), error)) return std::nullopt;
+      if (Status synced = SyncFolder(FolderOf(file)); !synced) return synced.problems();
       return aside;
     }
     if (errno != EEXIST) {
-      error = Reason("cannot rename", from, errno);
-      return std::nullopt;
+      return Problems(Reason("cannot rename", from, errno));
     }
   }
-  error = "no free name to move '" + file.string() + "' aside";
-  return std::nullopt;
+  return Problems("no free name to move '" + file.string() + "' aside");
 }
 }  // namespace
 
-bool DurableFile::Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
-  if (!temporary) return false;
+Status DurableFile::Replace(const std::filesystem::path& file, std::string_view bytes) {
+  Result<std::filesystem::path> temporary = WriteTemporary(file, bytes);
+  if (!temporary) return temporary.problems();
   if (::rename(temporary->c_str(), file.c_str()) != 0) {
-    error = Reason("cannot rename over", file, errno);
+    Problems failed(Reason("cannot rename over", file, errno));
     ::unlink(temporary->c_str());
-    return false;
+    return failed;
   }
-  return SyncFolder(FolderOf(file), error);
+  return SyncFolder(FolderOf(file));
 }
 
-std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file, std::string_view suffix,
-                                                            std::string& error) {
-  return RenameToFreeName(file, file, suffix, error);
+Result<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file, std::string_view suffix) {
+  return RenameToFreeName(file, file, suffix);
 }
 
-std::optional<std::filesystem::path> DurableFile::WriteAside(const std::filesystem::path& file, std::string_view suffix,
-                                                             std::string_view bytes, std::string& error) {
-  std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
-  if (!temporary) return std::nullopt;
-  auto aside = RenameToFreeName(*temporary, file, suffix, error);
+Result<std::filesystem::path> DurableFile::WriteAside(const std::filesystem::path& file, std::string_view suffix,
+                                                      std::string_view bytes) {
+  Result<std::filesystem::path> temporary = WriteTemporary(file, bytes);
+  if (!temporary) return temporary.problems();
+  auto aside = RenameToFreeName(*temporary, file, suffix);
   if (!aside) ::unlink(temporary->c_str());
   return aside;
 }

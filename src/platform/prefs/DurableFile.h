@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/log/Problems.h"
 
 namespace lb {
 
@@ -23,17 +24,16 @@ class DurableFile {
 
   // Replaces file with bytes so that a crash or power cut at any moment leaves either the old
   // or the new content: a temporary file in the same folder is written and synced, renamed over
-  // file, and the folder is synced. False, with the reason in error, when any step failed (the
-  // old file then stays as it was).
-  static bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+  // file, and the folder is synced. The reason when any step failed (the old file then stays as
+  // it was).
+  static Status Replace(const std::filesystem::path& file, std::string_view bytes);
 
   // Renames file to "<file><suffix><n>" with n the first number from 1 not yet taken.
-  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix,
-                                                        std::string& error);
+  static Result<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix);
 
   // Writes bytes as a new file "<file><suffix><n>" (n as for MoveAside), as durably as Replace.
-  static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& file, std::string_view suffix,
-                                                         std::string_view bytes, std::string& error);
+  static Result<std::filesystem::path> WriteAside(const std::filesystem::path& file, std::string_view suffix,
+                                                  std::string_view bytes);
 
   // Deletes temporary files that Replace left behind in processes that died mid-write.
   static void RemoveStaleTemporaries(const std::filesystem::path& file);

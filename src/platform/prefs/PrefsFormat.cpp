@@ -172,28 +172,22 @@ Result<Document> ParseStored(const std::string& text) {
 }
 }  // namespace
 
-std::optional<PrefsDocument> PrefsFormat::Read(std::string_view text, std::string& error) {
+Result<PrefsDocument> PrefsFormat::Read(std::string_view text) {
   // A bad byte outside a string leaves the JSON invalid anyway; inside one it spoils only its entry.
   const bool repaired = !IsValidUtf8(text);
   Result<Document> parsed = ParseStored(repaired ? ReplaceInvalidUtf8(text, kReplacementCharacter) : std::string(text));
-  if (!parsed) {
-    error = parsed.error();
-    return std::nullopt;
-  }
+  if (!parsed) return parsed.problems();
   const Document& root = *parsed;
   if (!root.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
+    return Problems("not a JSON object");
   }
   auto version = root.find("version");
   if (version == root.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
-    error = "missing or unknown \"version\" (expected " + std::to_string(kVersion) + ")";
-    return std::nullopt;
+    return Problems("missing or unknown \"version\" (expected " + std::to_string(kVersion) + ")");
   }
   auto entries = root.find("entries");
   if (entries == root.end() || !entries->is_object()) {
-    error = "missing \"entries\" object";
-    return std::nullopt;
+    return Problems("missing \"entries\" object");
   }
   // The same document repaired the other way: same shape and order, other text where bytes were bad.
   std::optional<Result<Document>> other;

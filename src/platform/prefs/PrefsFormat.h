@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log/Problems.h"
 #include "platform/prefs/PrefsValue.h"
 
 namespace lb {
@@ -27,10 +28,10 @@ class PrefsFormat {
   static constexpr int kVersion = 1;
 
   static std::string Write(const PrefsEntries& entries);
-  // None, with the reason in error, when the text is not a preferences document at all (nesting
-  // deeper than kStoredJsonLimits allows and repeated keys included). Bytes that are not UTF-8
-  // inside a string are replaced in that entry only.
-  static std::optional<PrefsDocument> Read(std::string_view text, std::string& error);
+  // The reason instead when the text is not a preferences document at all (nesting deeper than
+  // kStoredJsonLimits allows and repeated keys included). Bytes that are not UTF-8 inside a
+  // string are replaced in that entry only.
+  static Result<PrefsDocument> Read(std::string_view text);
 
   // The float whose shortest text reads back as this double. Rounding such a double to float
   // directly can miss by one step (a second rounding), so the neighbours are checked too.

@@ -11,6 +11,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"Preferences"};
+}  // namespace
+
+namespace {
 bool SameValue(const PrefsValue& a, const PrefsValue& b) {
   if (a.index() != b.index()) return false;
   // Floats by their bits: NaN equals itself, -0 differs from 0.
@@ -36,11 +40,10 @@ void PrefsStore::Load() {
   dirty_ = false;
   writable_ = true;
   if (!file_) return;
-  std::string folderError;
-  if (!DataFolder::Ensure(*folder_, folderError)) {
+  if (const Status made = DataFolder::Ensure(*folder_); !made) {
     // A file there later was never read, so writing over it could lose it.
     writable_ = false;
-    Log::Error("Preferences: {}; changes will not be saved", folderError);
+    Log::Error(kLogSource, "{}; changes will not be saved", made.error());
     return;
   }
   DurableFile::RemoveStaleTemporaries(*file_);
@@ -51,16 +54,15 @@ void PrefsStore::Load() {
     MoveFileAside(read.error);
     return;
   }
-  std::string error;
-  std::optional<PrefsDocument> document = PrefsFormat::Read(read.bytes, error);
+  Result<PrefsDocument> document = PrefsFormat::Read(read.bytes);
   if (!document) {
-    MoveFileAside(error);
+    MoveFileAside(document.error());
     return;
   }
   entries_ = std::move(document->entries);
-  for (const auto& problem : document->badEntries) Log::Warning("Preferences '{}': {}", file_->string(), problem);
+  for (const auto& problem : document->badEntries) Log::Warning(kLogSource, "'{}': {}", file_->string(), problem);
   for (const auto& key : document->repairedEntries)
-    Log::Warning("Preferences '{}': entry '{}' held bytes that are not UTF-8; they are replaced by U+FFFD",
+    Log::Warning(kLogSource, "'{}': entry '{}' held bytes that are not UTF-8; they are replaced by U+FFFD",
                  file_->string(), key);
   if (!document->badEntries.empty() || !document->repairedEntries.empty()) {
     // The readable entries go on; the original stays aside so the dropped or repaired ones are not lost.
@@ -79,34 +81,33 @@ bool PrefsStore::KeepCopyAside(std::string_view key, std::string_view why) {
   auto it = Find(key);
   if (it == entries_.end() || keptAside_.contains(it->first)) return false;
   if (!file_ || !writable_) {
-    Log::Warning("Preferences: entry '{}' {}; there is no file to keep it in", it->first, why);
+    Log::Warning(kLogSource, "entry '{}' {}; there is no file to keep it in", it->first, why);
     return false;
   }
-  std::string error;
-  auto aside = DataFolder::Ensure(*folder_, error)
-                   ? DurableFile::WriteAside(*file_, kCorruptSuffix, PrefsFormat::Write(entries_), error)
-                   : std::nullopt;
+  const Status made = DataFolder::Ensure(*folder_);
+  auto aside = made ? DurableFile::WriteAside(*file_, kCorruptSuffix, PrefsFormat::Write(entries_))
+                    : Result<std::filesystem::path>(made.problems());
   if (!aside) {
-    Log::Error("Preferences: entry '{}' {}, and a copy could not be kept: {}", it->first, why, error);
+    Log::Error(kLogSource, "entry '{}' {}, and a copy could not be kept: {}", it->first, why, aside.error());
     return false;
   }
   keptAside_.insert(it->first);
-  Log::Warning("Preferences: entry '{}' {}; the preferences as they were are kept as '{}'", it->first, why,
+  Log::Warning(kLogSource, "entry '{}' {}; the preferences as they were are kept as '{}'", it->first, why,
                aside->string());
   return true;
 }
 
 bool PrefsStore::MoveFileAside(const std::string& why) {
-  std::string error;
-  if (auto aside = DurableFile::MoveAside(*file_, kCorruptSuffix, error)) {
-    Log::Warning("Preferences '{}' could not be read ({}); kept as '{}', {}", file_->string(), why, aside->string(),
+  auto aside = DurableFile::MoveAside(*file_, kCorruptSuffix);
+  if (aside) {
+    Log::Warning(kLogSource, "'{}' could not be read ({}); kept as '{}', {}", file_->string(), why, aside->string(),
                  entries_.empty() ? "starting from an empty store" : "going on with the readable entries");
     return true;
   }
   // Writing now would destroy the only copy of what was stored.
   writable_ = false;
-  Log::Error("Preferences '{}' could not be read ({}) nor moved aside ({}); changes will not be saved", file_->string(),
-             why, error);
+  Log::Error(kLogSource, "'{}' could not be read ({}) nor moved aside ({}); changes will not be saved", file_->string(),
+             why, aside.error());
   return false;
 }
 
@@ -156,13 +157,13 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
     return;
   }
-  Log::Warning("Preferences: value of '{}' is not valid UTF-8; invalid bytes replaced", PrefsFormat::ToValidUtf8(key));
+  Log::Warning(kLogSource, "value of '{}' is not valid UTF-8; invalid bytes replaced", PrefsFormat::ToValidUtf8(key));
   Set(key, PrefsFormat::ToValidUtf8(value));
 }
 
 void PrefsStore::Set(std::string_view key, PrefsValue value) {
   if (!PrefsFormat::IsValidUtf8(key)) {
-    Log::Warning("Preferences: a key is not valid UTF-8; its invalid bytes are replaced");
+    Log::Warning(kLogSource, "a key is not valid UTF-8; its invalid bytes are replaced");
     Set(PrefsFormat::ToValidUtf8(key), std::move(value));
     return;
   }
@@ -179,12 +180,11 @@ void PrefsStore::Set(std::string_view key, PrefsValue value) {
 
 bool PrefsStore::Save() {
   if (!file_ || !writable_) return false;
-  std::string error;
-  bool written =
-      DataFolder::Ensure(*folder_, error) && DurableFile::Replace(*file_, PrefsFormat::Write(entries_), error);
+  Status written = DataFolder::Ensure(*folder_);
+  if (written) written = DurableFile::Replace(*file_, PrefsFormat::Write(entries_));
   if (!written) {
     // Once per run of failures: the periodic save would repeat it every few seconds.
-    if (!failedLastWrite_) Log::Error("Preferences '{}' could not be saved: {}", file_->string(), error);
+    if (!failedLastWrite_) Log::Error(kLogSource, "'{}' could not be saved: {}", file_->string(), written.error());
     failedLastWrite_ = true;
     return false;
   }

@@ -57,7 +57,10 @@ void main() {
 static_assert(sizeof(ParticleInstance) == 32, "particles are read by the GPU as 2 vec4s");
 static_assert(sizeof(ColorVertex) == 28, "colour vertices are a vec3 and a vec4");
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+// GL takes an offset into the bound buffer as a pointer.
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}  // NOLINT(performance-no-int-to-ptr)
 
 void BlendOverWithoutDepthWrites() {
   glEnable(GL_BLEND);
@@ -74,10 +77,10 @@ void RestoreOpaqueState() {
 
 }  // namespace
 
-std::unique_ptr<ColorPass> ColorPass::Create(GlslDialect dialect, std::string& error) {
+Result<std::unique_ptr<ColorPass>> ColorPass::Create(GlslDialect dialect) {
   std::unique_ptr<ColorPass> pass(new ColorPass());
-  pass->program_ = ShaderProgram::Build(kColorVertex, kColorFragment, dialect, error);
-  if (!pass->program_.valid()) return nullptr;
+  if (Status made = Take(ShaderProgram::Build(kColorVertex, kColorFragment, dialect), pass->program_); !made)
+    return made.problems();
   pass->viewProjection_ = pass->program_.Uniform("uViewProjection");
   pass->vertexArray_ = GlObject::Create(GlKind::VertexArray);
   return pass;
@@ -101,10 +104,10 @@ void ColorPass::Draw(StreamBuffer& buffer, std::span<const ColorVertex> vertices
   RestoreOpaqueState();
 }
 
-std::unique_ptr<ParticlePass> ParticlePass::Create(GlslDialect dialect, std::string& error) {
+Result<std::unique_ptr<ParticlePass>> ParticlePass::Create(GlslDialect dialect) {
   std::unique_ptr<ParticlePass> pass(new ParticlePass());
-  pass->program_ = ShaderProgram::Build(kParticleVertex, kParticleFragment, dialect, error);
-  if (!pass->program_.valid()) return nullptr;
+  if (Status made = Take(ShaderProgram::Build(kParticleVertex, kParticleFragment, dialect), pass->program_); !made)
+    return made.problems();
   pass->viewProjection_ = pass->program_.Uniform("uViewProjection");
   pass->right_ = pass->program_.Uniform("uRight");
   pass->up_ = pass->program_.Uniform("uUp");

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/GlObject.h"
@@ -18,7 +19,7 @@ class ColorPass {
  public:
   enum class Topology { Triangles, Lines };
 
-  static std::unique_ptr<ColorPass> Create(GlslDialect dialect, std::string& error);
+  static Result<std::unique_ptr<ColorPass>> Create(GlslDialect dialect);
   // Blends with alpha and tests depth without writing it.
   void Draw(StreamBuffer& buffer, std::span<const ColorVertex> vertices, Topology topology, const Mat4& viewProjection,
             RenderStats& stats) const;
@@ -33,7 +34,7 @@ class ColorPass {
 // Particles as round sprites facing the camera, all in one instanced call.
 class ParticlePass {
  public:
-  static std::unique_ptr<ParticlePass> Create(GlslDialect dialect, std::string& error);
+  static Result<std::unique_ptr<ParticlePass>> Create(GlslDialect dialect);
   void Draw(std::span<const ParticleInstance> particles, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp,
             RenderStats& stats);
 

@@ -12,7 +12,7 @@ GameWindow::GameWindow() : bridge_(std::make_unique<SdlInputBridge>()) {}
 
 GameWindow::~GameWindow() = default;
 
-std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowSettings& settings, std::string& error) {
+Result<std::unique_ptr<GameWindow>> GameWindow::Open(const GameWindowSettings& settings) {
   std::unique_ptr<GameWindow> game(new GameWindow());
   GlWindowSettings windowSettings;
   windowSettings.title = settings.title;
@@ -21,10 +21,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowSettings& settings,
   windowSettings.fitToDisplay = settings.fitToDisplay;
   windowSettings.fullscreen = settings.fullscreen;
   windowSettings.vsync = settings.vsync;
-  game->window_ = GlWindow::Open(windowSettings, error);
-  if (!game->window_) return nullptr;
-  game->renderer_ = SceneRenderer::Create(game->window_->dialect(), SceneRendererSettings{}, error);
-  if (!game->renderer_) return nullptr;
+  if (Status made = Take(GlWindow::Open(windowSettings), game->window_); !made) return made.problems();
+  if (Status made = Take(SceneRenderer::Create(game->window_->dialect(), SceneRendererSettings{}), game->renderer_);
+      !made)
+    return made.problems();
   game->UpdateScreenSize();
   return game;
 }
@@ -52,9 +52,9 @@ RenderStats GameWindow::Render(World& world, const FrameOverlay& overlay) {
   return renderer_->Render(world, window_->drawableWidth(), window_->drawableHeight(), overlay);
 }
 
-bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+Status GameWindow::SaveScreenshot(const std::filesystem::path& file) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return WritePng(ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight()), file, error);
+  return WritePng(ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight()), file);
 }
 
 void GameWindow::Present() { window_->Swap(); }

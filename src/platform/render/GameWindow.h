@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/render/HostRequests.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/SceneRenderer.h"
@@ -30,7 +31,7 @@ struct GameWindowSettings {
 class GameWindow {
  public:
   // None, with the reason in error, when no window or GL context can be had.
-  static std::unique_ptr<GameWindow> Open(const GameWindowSettings& settings, std::string& error);
+  static Result<std::unique_ptr<GameWindow>> Open(const GameWindowSettings& settings);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -42,7 +43,7 @@ class GameWindow {
 
   RenderStats Render(World& world, const FrameOverlay& overlay);
   // The frame just rendered, before Present.
-  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  Status SaveScreenshot(const std::filesystem::path& file) const;
   void Present();
 
   void ToggleFullscreen();

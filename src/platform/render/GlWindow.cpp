@@ -56,10 +56,9 @@ bool HasUsableGl(bool es) {
 
 }  // namespace
 
-std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
+Result<std::unique_ptr<GlWindow>> GlWindow::Open(const GlWindowSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display to open a window on: ") + SDL_GetError();
-    return nullptr;
+    return Problems(std::string("no display to open a window on: ") + SDL_GetError());
   }
   std::unique_ptr<GlWindow> window(new GlWindow());
   int width = std::max(settings.width, 1);
@@ -107,8 +106,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowSettings& settings, std::
     if (context) SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(handle);
   }
-  error = "no OpenGL 3.3 or OpenGL ES 3.0 context:" + reasons;
-  return nullptr;  // the destructor gives the video subsystem back
+  return Problems("no OpenGL 3.3 or OpenGL ES 3.0 context:" +
+                  reasons);  // the destructor gives the video subsystem back
 }
 
 GlWindow::~GlWindow() {

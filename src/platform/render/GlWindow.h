@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Vec2.h"
 #include "platform/render/ShaderProgram.h"
 
@@ -38,7 +39,7 @@ struct GlWindowSettings {
 class GlWindow {
  public:
   // None, with the reason in error, when there is no display or no suitable GL.
-  static std::unique_ptr<GlWindow> Open(const GlWindowSettings& settings, std::string& error);
+  static Result<std::unique_ptr<GlWindow>> Open(const GlWindowSettings& settings);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

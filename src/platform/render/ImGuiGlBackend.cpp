@@ -38,10 +38,10 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 }  // namespace
 
-std::unique_ptr<ImGuiGlBackend> ImGuiGlBackend::Create(GlslDialect dialect, std::string& error) {
+Result<std::unique_ptr<ImGuiGlBackend>> ImGuiGlBackend::Create(GlslDialect dialect) {
   std::unique_ptr<ImGuiGlBackend> backend(new ImGuiGlBackend());
-  backend->program_ = ShaderProgram::Build(kVertex, kFragment, dialect, error);
-  if (!backend->program_.valid()) return nullptr;
+  if (Status made = Take(ShaderProgram::Build(kVertex, kFragment, dialect), backend->program_); !made)
+    return made.problems();
   backend->projection_ = backend->program_.Uniform("uProjection");
   backend->texture_ = backend->program_.Uniform("uTexture");
   backend->vertexArray_ = GlObject::Create(GlKind::VertexArray);

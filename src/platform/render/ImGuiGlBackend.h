@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/render/GlObject.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/ShaderProgram.h"
@@ -15,7 +16,7 @@ namespace lb {
 // Draws Dear ImGui's draw data with our GL objects and shader dialect.
 class ImGuiGlBackend {
  public:
-  static std::unique_ptr<ImGuiGlBackend> Create(GlslDialect dialect, std::string& error);
+  static Result<std::unique_ptr<ImGuiGlBackend>> Create(GlslDialect dialect);
 
   // Builds the atlas into a texture and tells the atlas its id.
   void UploadFonts(ImFontAtlas& atlas);

@@ -92,16 +92,19 @@ constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+// GL takes an offset into the bound buffer as a pointer.
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}  // NOLINT(performance-no-int-to-ptr)
 
 }  // namespace
 
-std::unique_ptr<MeshPass> MeshPass::Create(GlslDialect dialect, std::string& error) {
+Result<std::unique_ptr<MeshPass>> MeshPass::Create(GlslDialect dialect) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  pass->lit_ = ShaderProgram::Build(kLitVertex, kLitFragment, dialect, error);
-  if (!pass->lit_.valid()) return nullptr;
-  pass->depth_ = ShaderProgram::Build(kDepthVertex, kDepthFragment, dialect, error);
-  if (!pass->depth_.valid()) return nullptr;
+  if (Status made = Take(ShaderProgram::Build(kLitVertex, kLitFragment, dialect), pass->lit_); !made)
+    return made.problems();
+  if (Status made = Take(ShaderProgram::Build(kDepthVertex, kDepthFragment, dialect), pass->depth_); !made)
+    return made.problems();
   pass->litViewProjection_ = pass->lit_.Uniform("uViewProjection");
   pass->litLightViewProjection_ = pass->lit_.Uniform("uLightViewProjection");
   pass->litNormalOffset_ = pass->lit_.Uniform("uNormalOffset");

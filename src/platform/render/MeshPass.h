@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/GlObject.h"
@@ -28,7 +29,7 @@ struct MeshLighting {
 class MeshPass {
  public:
   // None, with the reason in error, when the shaders do not build.
-  static std::unique_ptr<MeshPass> Create(GlslDialect dialect, std::string& error);
+  static Result<std::unique_ptr<MeshPass>> Create(GlslDialect dialect);
 
   void Upload(StreamBuffer& buffer, std::span<const MeshInstance> instances) const;
   // Depth only, for the shadow map: opaque batches.

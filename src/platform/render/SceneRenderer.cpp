@@ -36,22 +36,18 @@ float ShadowTexelWorld(const Mat4& lightViewProjection) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(GlslDialect dialect, const SceneRendererSettings& settings,
-                                                     std::string& error) {
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(GlslDialect dialect,
+                                                             const SceneRendererSettings& settings) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
   renderer->settings_ = settings;
   renderer->settings_.lightTravel = settings.lightTravel.normalized();
   if (renderer->settings_.lightTravel == Vec3::zero) renderer->settings_.lightTravel = Vec3::down;
-  renderer->meshes_ = MeshPass::Create(dialect, error);
-  if (!renderer->meshes_) return nullptr;
-  renderer->colors_ = ColorPass::Create(dialect, error);
-  if (!renderer->colors_) return nullptr;
-  renderer->particles_ = ParticlePass::Create(dialect, error);
-  if (!renderer->particles_) return nullptr;
-  renderer->sky_ = SkyPass::Create(dialect, error);
-  if (!renderer->sky_) return nullptr;
-  renderer->painter_ = UiPainter::Create(dialect, settings.fonts, error);
-  if (!renderer->painter_) return nullptr;
+  Status made = Take(MeshPass::Create(dialect), renderer->meshes_);
+  if (made) made = Take(ColorPass::Create(dialect), renderer->colors_);
+  if (made) made = Take(ParticlePass::Create(dialect), renderer->particles_);
+  if (made) made = Take(SkyPass::Create(dialect), renderer->sky_);
+  if (made) made = Take(UiPainter::Create(dialect, settings.fonts), renderer->painter_);
+  if (!made) return made.problems();
   renderer->shadow_ = std::make_unique<ShadowMap>();
   renderer->sceneInstances_ = std::make_unique<StreamBuffer>();
   renderer->debugInstances_ = std::make_unique<StreamBuffer>();
@@ -62,8 +58,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GlslDialect dialect, const 
   renderer->particleList_.reserve(1024);
   renderer->uiItems_.reserve(128);
   if (const GLenum problem = glGetError(); problem != GL_NO_ERROR) {
-    error = "GL error while setting up the renderer: " + std::to_string(problem);
-    return nullptr;
+    return Problems("GL error while setting up the renderer: " + std::to_string(problem));
   }
   return renderer;
 }

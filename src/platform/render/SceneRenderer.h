@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/SceneGather.h"
@@ -42,8 +43,7 @@ struct SceneRendererSettings {
 // debug shapes it has shown. Needs a current GL context for its whole life.
 class SceneRenderer {
  public:
-  static std::unique_ptr<SceneRenderer> Create(GlslDialect dialect, const SceneRendererSettings& settings,
-                                               std::string& error);
+  static Result<std::unique_ptr<SceneRenderer>> Create(GlslDialect dialect, const SceneRendererSettings& settings);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -30,23 +30,20 @@ PixelImage ReadFramebuffer(int width, int height) {
   return image;
 }
 
-bool WritePng(const PixelImage& image, const std::filesystem::path& file, std::string& error) {
+Status WritePng(const PixelImage& image, const std::filesystem::path& file) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-    error = "no picture to write";
-    return false;
+    return Problems("no picture to write");
   }
   std::error_code made;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), made);
   if (made) {
-    error = "cannot make " + file.parent_path().string() + ": " + made.message();
-    return false;
+    return Problems("cannot make " + file.parent_path().string() + ": " + made.message());
   }
   if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    error = "cannot write " + file.string();
-    return false;
+    return Problems("cannot write " + file.string());
   }
-  return true;
+  return {};
 }
 
 }  // namespace lb

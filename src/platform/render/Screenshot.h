@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Problems.h"
+
 namespace lb {
 
 // Pixels in rows from the top, four bytes each (red, green, blue, alpha).
@@ -22,7 +24,7 @@ struct PixelImage {
 // Reads the bound framebuffer's colour (the back buffer of a window), fully opaque.
 PixelImage ReadFramebuffer(int width, int height);
 
-// Writes a PNG, making the folders it needs. False, with the reason in error, on failure.
-bool WritePng(const PixelImage& image, const std::filesystem::path& file, std::string& error);
+// Writes a PNG, making the folders it needs; the reason when it cannot.
+Status WritePng(const PixelImage& image, const std::filesystem::path& file);
 
 }  // namespace lb

@@ -22,7 +22,7 @@ std::string InfoLog(GLuint object, bool program) {
   return log;
 }
 
-GlObject Compile(GLenum stage, std::string_view body, GlslDialect dialect, std::string& error) {
+Result<GlObject> Compile(GLenum stage, std::string_view body, GlslDialect dialect) {
   GlObject shader = GlObject::Adopt(GlKind::Shader, glCreateShader(stage));
   const std::string source = ShaderSource(body, dialect);
   const char* text = source.c_str();
@@ -31,8 +31,8 @@ GlObject Compile(GLenum stage, std::string_view body, GlslDialect dialect, std::
   GLint ok = GL_FALSE;
   glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(shader.id(), false);
-    return {};
+    return Problems(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                    " shader: " + InfoLog(shader.id(), false));
   }
   return shader;
 }
@@ -48,25 +48,24 @@ std::string ShaderSource(std::string_view body, GlslDialect dialect) {
   return source;
 }
 
-ShaderProgram ShaderProgram::Build(std::string_view vertexBody, std::string_view fragmentBody, GlslDialect dialect,
-                                   std::string& error) {
-  ShaderProgram result;
-  GlObject vertex = Compile(GL_VERTEX_SHADER, vertexBody, dialect, error);
-  if (!vertex) return result;
-  GlObject fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody, dialect, error);
-  if (!fragment) return result;
+Result<ShaderProgram> ShaderProgram::Build(std::string_view vertexBody, std::string_view fragmentBody,
+                                           GlslDialect dialect) {
+  Result<GlObject> vertex = Compile(GL_VERTEX_SHADER, vertexBody, dialect);
+  if (!vertex) return vertex.problems();
+  Result<GlObject> fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody, dialect);
+  if (!fragment) return fragment.problems();
   GlObject program = GlObject::Create(GlKind::Program);
-  glAttachShader(program.id(), vertex.id());
-  glAttachShader(program.id(), fragment.id());
+  glAttachShader(program.id(), vertex->id());
+  glAttachShader(program.id(), fragment->id());
   glLinkProgram(program.id());
   GLint ok = GL_FALSE;
   glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = "shader link: " + InfoLog(program.id(), true);
-    return result;
+    return Problems("shader link: " + InfoLog(program.id(), true));
   }
-  glDetachShader(program.id(), vertex.id());
-  glDetachShader(program.id(), fragment.id());
+  glDetachShader(program.id(), vertex->id());
+  glDetachShader(program.id(), fragment->id());
+  ShaderProgram result;
   result.program_ = std::move(program);
   return result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log/Problems.h"
 #include "platform/render/GlObject.h"
 
 namespace lb {
@@ -17,9 +18,8 @@ std::string ShaderSource(std::string_view body, GlslDialect dialect);
 
 class ShaderProgram {
  public:
-  // An empty program, with the compiler's or linker's log in error, when it does not build.
-  static ShaderProgram Build(std::string_view vertexBody, std::string_view fragmentBody, GlslDialect dialect,
-                             std::string& error);
+  // The compiler's or linker's log instead when it does not build.
+  static Result<ShaderProgram> Build(std::string_view vertexBody, std::string_view fragmentBody, GlslDialect dialect);
 
   bool valid() const { return static_cast<bool>(program_); }
   void Use() const;

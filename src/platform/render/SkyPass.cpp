@@ -43,10 +43,10 @@ void SetColor(int location, Rgba color) { SetUniform(location, color.r, color.g,
 
 }  // namespace
 
-std::unique_ptr<SkyPass> SkyPass::Create(GlslDialect dialect, std::string& error) {
+Result<std::unique_ptr<SkyPass>> SkyPass::Create(GlslDialect dialect) {
   std::unique_ptr<SkyPass> pass(new SkyPass());
-  pass->program_ = ShaderProgram::Build(kSkyVertex, kSkyFragment, dialect, error);
-  if (!pass->program_.valid()) return nullptr;
+  if (Status made = Take(ShaderProgram::Build(kSkyVertex, kSkyFragment, dialect), pass->program_); !made)
+    return made.problems();
   pass->inverseViewProjection_ = pass->program_.Uniform("uInverseViewProjection");
   pass->zenith_ = pass->program_.Uniform("uZenith");
   pass->horizon_ = pass->program_.Uniform("uHorizon");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Rgba.h"
 #include "platform/render/GlObject.h"
@@ -23,7 +24,7 @@ struct SkyColors {
 // drawn first, that neither tests nor writes depth.
 class SkyPass {
  public:
-  static std::unique_ptr<SkyPass> Create(GlslDialect dialect, std::string& error);
+  static Result<std::unique_ptr<SkyPass>> Create(GlslDialect dialect);
   void Draw(const Mat4& viewProjection, RenderStats& stats) const;
 
   SkyColors colors;

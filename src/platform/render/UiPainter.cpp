@@ -51,10 +51,9 @@ UiFontFiles FindSystemFonts() {
   return {};
 }
 
-std::unique_ptr<UiPainter> UiPainter::Create(GlslDialect dialect, const UiFontFiles& fonts, std::string& error) {
+Result<std::unique_ptr<UiPainter>> UiPainter::Create(GlslDialect dialect, const UiFontFiles& fonts) {
   std::unique_ptr<UiPainter> painter(new UiPainter());
-  painter->backend_ = ImGuiGlBackend::Create(dialect, error);
-  if (!painter->backend_) return nullptr;
+  if (Status made = Take(ImGuiGlBackend::Create(dialect), painter->backend_); !made) return made.problems();
   painter->context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(painter->context_);
   ImGuiIO& io = ImGui::GetIO();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log/Problems.h"
 #include "platform/math/Rgba.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/ShaderProgram.h"
@@ -39,7 +40,7 @@ class UiPainter final : public TextMetrics {
  public:
   static constexpr float kMinTextSize = 12;  // pixels: smaller text is raised to this
 
-  static std::unique_ptr<UiPainter> Create(GlslDialect dialect, const UiFontFiles& fonts, std::string& error);
+  static Result<std::unique_ptr<UiPainter>> Create(GlslDialect dialect, const UiFontFiles& fonts);
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;

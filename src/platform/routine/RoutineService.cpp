@@ -10,6 +10,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"routine"};
+}  // namespace
+
+namespace {
 
 // Sums of frame times land a hair either side of a round number of seconds.
 constexpr double kTimeTolerance = 1e-6;
@@ -68,12 +72,12 @@ RoutineService::~RoutineService() {
 
 RoutineHandle RoutineService::Start(Component& owner, Routine routine) {
   if (!routine.valid()) {
-    Log::Error("routine: nothing to start on {} of '{}' (already started or moved from)", owner.typeName(),
+    Log::Error(kLogSource, "nothing to start on {} of '{}' (already started or moved from)", owner.typeName(),
                owner.gameObject().name());
     return {};
   }
   if (owner.IsDestroyed() || !owner.gameObject().activeInHierarchy()) {
-    Log::Error("routine: cannot start on {} of '{}', its object is inactive", owner.typeName(),
+    Log::Error(kLogSource, "cannot start on {} of '{}', its object is inactive", owner.typeName(),
                owner.gameObject().name());
     return {};
   }
@@ -198,8 +202,9 @@ void RoutineService::Resume(std::size_t index) {
   if (root.done()) {
     if (const std::exception_ptr error = root.promise().error) {
       const Component* owner = entry.owner.get();
-      Log::Error("routine on {} of '{}' ended with an error: {}", owner ? owner->typeName() : "a destroyed component",
-                 owner ? owner->gameObject().name() : "", Describe(error));
+      Log::Error(kLogSource, "the routine on {} of '{}' ended with an error: {}",
+                 owner ? owner->typeName() : "a destroyed component", owner ? owner->gameObject().name() : "",
+                 Describe(error));
     }
     entry.alive = false;
   } else if (!OwnerActive(entry)) {

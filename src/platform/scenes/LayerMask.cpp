@@ -4,6 +4,10 @@
 #include "platform/resources/Resources.h"
 
 namespace lb {
+
+namespace {
+constexpr LogSource kLogSource{"LayerMask"};
+}  // namespace
 namespace {
 const LayerTable& Layers() { return Resources::Current().buildList().layers; }
 }  // namespace
@@ -13,7 +17,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
   for (std::string_view name : layerNames) {
     const int layer = NameToLayer(name);
     if (layer < 0)
-      Log::Warning("LayerMask: no layer named \"{}\"", name);
+      Log::Warning(kLogSource, "no layer named \"{}\"", name);
     else
       mask |= static_cast<int>(1u << layer);
   }

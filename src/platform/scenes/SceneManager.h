@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/Problems.h"
+#include "platform/log/Problems.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/Signal.h"

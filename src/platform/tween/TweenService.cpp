@@ -8,6 +8,10 @@
 namespace lb {
 
 namespace {
+constexpr LogSource kLogSource{"tween"};
+}  // namespace
+
+namespace {
 
 // Sums of frame times land a hair either side of a round number of seconds.
 constexpr double kTimeTolerance = 1e-6;
@@ -21,7 +25,7 @@ std::uint32_t NextServiceSerial() {
 
 double CheckedSeconds(double seconds, const char* what) {
   if (seconds >= 0) return seconds;
-  Log::Error("tween: {} with {} seconds; using 0", what, seconds);
+  Log::Error(kLogSource, "{} with {} seconds; using 0", what, seconds);
   return 0;
 }
 
@@ -54,7 +58,7 @@ void TweenService::AddSlots(std::size_t count) {
 Tween TweenService::Make(Kind kind, Object* target, double seconds, const char* what) {
   if (free_.empty()) {
     const std::size_t more = std::max<std::size_t>(16, slots_.size());
-    Log::Warning("tween: more than {} tweens at once; room raised to {} (preset the capacity)", slots_.size(),
+    Log::Warning(kLogSource, "more than {} tweens at once; room raised to {} (preset the capacity)", slots_.size(),
                  slots_.size() + more);
     AddSlots(more);
   }
@@ -383,11 +387,11 @@ void TweenService::SetFrom(const Tween& handle, const Value* start, Shape shape)
   Slot* slot = Find(handle);
   if (!slot) return;
   if (ShapeOf(slot->kind) == Shape::None) {
-    Log::Error("tween: a delayed call has no value to start from");
+    Log::Error(kLogSource, "a delayed call has no value to start from");
     return;
   }
   if (start && ShapeOf(slot->kind) != shape) {
-    Log::Error("tween: the start value given does not fit the tweened value; ignored");
+    Log::Error(kLogSource, "the start value given does not fit the tweened value; ignored");
     return;
   }
   const std::uint32_t index = handle.slot_;
@@ -451,7 +455,7 @@ Tween Tween::SetTarget(Object& target) const {
   auto* slot = s ? s->Find(*this) : nullptr;
   if (!slot) return *this;
   if (TweenService::IsTransformKind(slot->kind)) {
-    Log::Error("tween: a transform tween stays linked to its transform");
+    Log::Error(kLogSource, "a transform tween stays linked to its transform");
     return *this;
   }
   slot->key = &target;

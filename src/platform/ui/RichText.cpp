@@ -107,7 +107,7 @@ std::optional<Tag> SplitTag(std::string_view inside) {
 
 class Parser {
  public:
-  Parser(const TextStyle& base) : base_(base) {}
+  explicit Parser(const TextStyle& base) : base_(base) {}
 
   std::vector<TextRun> Run(std::string_view markup) {
     std::size_t i = 0;

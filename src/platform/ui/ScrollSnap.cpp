@@ -47,8 +47,7 @@ GameObject& ScrollSnap::Adopt(GameObject& panel) {
   if (panels_.empty()) {
     pitch_ = inList.width + spacing;
     if (pitch_ <= 0) {
-      Log::Warning("ScrollSnap {}: the first panel has no width; panels are placed one list width apart",
-                   gameObject().name());
+      Log::Warning(*this, "the first panel has no width; panels are placed one list width apart");
       pitch_ = std::max(view.width / scale, 1.0f);
     }
   }

@@ -28,4 +28,24 @@ TEST(Log, CaptureSeesEachLevelWhileItLives) {
   Log::SetConsoleEnabled(true);
 }
 
+// Every engine and game line starts with who it is about, made in one place.
+TEST(Log, LinesNameTheirSourceFirst) {
+  struct Case {
+    lb::LogSource source;
+    const char* expected;
+  };
+  const Case cases[] = {{{"navigation"}, "navigation: the bake failed"},
+                        {{"BotInput", "BotPink"}, "BotInput on \"BotPink\": the bake failed"},
+                        {{"Pool", "Blue Pool"}, "Pool on \"Blue Pool\": the bake failed"}};
+  Log::SetConsoleEnabled(false);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Log::Line(c.source, "the bake failed"), c.expected);
+    LogCapture capture;
+    Log::Error(c.source, "the {} failed", "bake");
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].message, c.expected);
+  }
+  Log::SetConsoleEnabled(true);
+}
+
 }  // namespace

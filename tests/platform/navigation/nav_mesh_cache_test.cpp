@@ -62,10 +62,11 @@ Bytes Copy(const lb::NavMeshTileData& tile) { return {tile.bytes().begin(), tile
 class NavMeshCacheFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    tile_ = lb::BakeNavMeshTile(source_, settings_, error);
-    ASSERT_FALSE(tile_.empty()) << error;
-    ASSERT_TRUE(lb::WriteNavMeshCache(file_, key_, tile_, error)) << error;
+    auto baked = lb::BakeNavMeshTile(source_, settings_);
+    ASSERT_TRUE(baked.ok()) << baked.error();
+    tile_ = std::move(*baked);
+    const lb::Status written = lb::WriteNavMeshCache(file_, key_, tile_);
+    ASSERT_TRUE(written.ok()) << written.error();
   }
 
   lb::testing::ScratchContent folder_;
@@ -188,18 +189,18 @@ TEST_F(NavMeshCacheFile, TileDataThatDetourRefusesIsFreedAndReported) {
   ASSERT_FALSE(refused.empty());
   std::memcpy(refused.data(), tile_.bytes().data(), tile_.bytes().size());
   reinterpret_cast<dtMeshHeader*>(refused.data())->magic ^= 1;
-  std::string error;
-  EXPECT_EQ(lb::BakedNavMesh::FromTileData(std::move(refused), settings_, error), nullptr);
-  EXPECT_NE(error, "");
+  const auto mesh = lb::BakedNavMesh::FromTileData(std::move(refused), settings_);
+  ASSERT_FALSE(mesh.ok());
+  EXPECT_EQ(mesh.error(), "the navigation mesh data was refused");
 }
 
 TEST_F(NavMeshCacheFile, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesNothing) {
   const fs::path blocked = folder_.root() / "Blocked.navmesh";
   fs::create_directories(blocked / "inside");  // a folder where the file should go
-  std::string error;
-  EXPECT_FALSE(lb::WriteNavMeshCache(blocked, key_, tile_, error));
-  EXPECT_NE(error, "");
-  EXPECT_FALSE(lb::WriteNavMeshCache(folder_.root() / "no" / "such" / "Level.navmesh", key_, tile_, error));
+  const lb::Status intoFolder = lb::WriteNavMeshCache(blocked, key_, tile_);
+  ASSERT_FALSE(intoFolder.ok());
+  EXPECT_EQ(intoFolder.error().find("cannot replace " + blocked.string() + ": "), 0u) << intoFolder.error();
+  EXPECT_FALSE(lb::WriteNavMeshCache(folder_.root() / "no" / "such" / "Level.navmesh", key_, tile_).ok());
   for (const auto& entry : fs::directory_iterator(folder_.root()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
@@ -287,13 +288,12 @@ TEST_F(NavMeshCacheLoad, ADamagedOrStaleFileIsBakedAgainAndReplaced) {
 // trusts the key, so the content check is what must tell.
 TEST_F(NavMeshCacheLoad, AFileThatIsNotWhatTheBakeMakesIsReported) {
   Load("IslandLevel");
-  std::string error;
-  const lb::NavMeshTileData island = lb::BakeNavMeshTile(TwoLanes(), navigation().settings(), error);
-  ASSERT_FALSE(island.empty()) << error;
+  const auto island = lb::BakeNavMeshTile(TwoLanes(), navigation().settings());
+  ASSERT_TRUE(island.ok()) << island.error();
   Load("LaneLevel");
   NavMeshBuildSource lane;
   lb::GatherNavMeshSource(world(), lane);
-  ASSERT_TRUE(lb::WriteNavMeshCache(laneCache_, lb::NavMeshBakeKey(lane, navigation().settings()), island, error));
+  ASSERT_TRUE(lb::WriteNavMeshCache(laneCache_, lb::NavMeshBakeKey(lane, navigation().settings()), *island).ok());
   EXPECT_NE(navigation().StoredMeshProblem().find("differs from a fresh bake"), std::string::npos);
   fs::remove(laneCache_);
   EXPECT_NE(navigation().StoredMeshProblem().find("is missing"), std::string::npos);

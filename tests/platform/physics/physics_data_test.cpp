@@ -107,7 +107,7 @@ TEST_F(PhysicsDataTest, OutOfRangeValuesAreReportedAndCorrectedWhenEnabled) {
   ASSERT_TRUE(loaded) << loaded.error();
   auto& body = *(*loaded)[0]->GetComponent<Rigidbody>();
   EXPECT_EQ(body.drag(), 0.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "drag of Rigidbody on \"Odd\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Rigidbody on \"Odd\": drag is -1"));
   Simulate(5);  // and the simulation runs on
 }
 

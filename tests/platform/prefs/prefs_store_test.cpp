@@ -316,9 +316,8 @@ TEST_F(PrefsStoreTest, ACopyIsKeptAsideOnceForEachValueACallerCannotRead) {
   EXPECT_FALSE(store.KeepCopyAside("missing", "is not a valid record"));
 
   EXPECT_EQ(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-1"), before);
-  std::string error;
-  auto kept = PrefsFormat::Read(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-2"), error);
-  ASSERT_TRUE(kept) << error;
+  auto kept = PrefsFormat::Read(TempDataFolder::ReadFile(temp.folder() / "prefs.json.corrupt-2"));
+  ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(std::get<std::string>(kept->entries.at("record")), "{\"unreadable\":2}");
   EXPECT_FALSE(std::filesystem::exists(temp.folder() / "prefs.json.corrupt-3"));
   EXPECT_EQ(log.Count(LogLevel::Warning, "entry 'record' is not a valid record"), 2u);

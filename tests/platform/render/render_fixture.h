@@ -24,8 +24,18 @@ namespace lb::testing {
 class RenderTest : public EngineTest {
  protected:
   static void SetUpTestSuite() {
-    window_ = GlWindow::Open(GlWindowSettings::Offscreen(), error_);
-    if (window_) renderer_ = SceneRenderer::Create(window_->dialect(), SceneRendererSettings{}, error_);
+    auto window = GlWindow::Open(GlWindowSettings::Offscreen());
+    if (!window) {
+      error_ = window.error();
+      return;
+    }
+    window_ = std::move(*window);
+    auto renderer = SceneRenderer::Create(window_->dialect(), SceneRendererSettings{});
+    if (!renderer) {
+      error_ = renderer.error();
+      return;
+    }
+    renderer_ = std::move(*renderer);
   }
   static void TearDownTestSuite() {
     renderer_.reset();

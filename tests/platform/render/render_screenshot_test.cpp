@@ -116,8 +116,8 @@ TEST_P(RaceScreenshot, EveryRacerColourTheLabelAndTheJoystickShow) {
   StepFrames(1);
   input.MovePointer(press + Vec2{60, 40});
   const lb::PixelImage image = RenderFrames(shape.width, shape.height, 20);
-  std::string error;
-  ASSERT_TRUE(lb::WritePng(image, shape.file, error)) << error;
+  const lb::Status written = lb::WritePng(image, shape.file);
+  ASSERT_TRUE(written.ok()) << written.error();
 
   const int pixels = image.width * image.height;
   for (const RacerColour& racer : kRacers)
@@ -235,9 +235,9 @@ TEST(WindowShape, FullscreenFillsTheDisplayAndLeavingItGivesTheSizeBack) {
   settings.fitToDisplay = false;
   settings.vsync = false;
   settings.samples = 0;
-  std::string error;
-  const auto window = lb::GlWindow::Open(settings, error);
-  ASSERT_TRUE(window) << error;
+  auto opened = lb::GlWindow::Open(settings);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  const auto window = std::move(*opened);
   const auto size = [&window] { return std::pair{window->drawableWidth(), window->drawableHeight()}; };
   ASSERT_EQ(size(), std::pair(320, 200));
   window->SetFullscreen(true);

@@ -9,7 +9,8 @@
 namespace lb {
 
 // Everything wrong with a piece of content, one line per problem; each line names the file,
-// the object path and the field it is about.
+// the object path and the field it is about. Also the error shape of every engine call that can
+// fail (a file write, a window, a shader), which is why it sits this low.
 class Problems {
  public:
   Problems() = default;
@@ -28,7 +29,8 @@ class Problems {
   std::vector<std::string> lines_;
 };
 
-// A value, or the problems that prevented it. Loaders return this instead of throwing.
+// A value, or the problems that prevented it. Loaders return this instead of throwing; calls that
+// return nothing on success return Status (Result<void>), read the same way.
 template <class T>
 class Result {
  public:
@@ -57,5 +59,35 @@ class Result {
  private:
   std::variant<T, Problems> state_;
 };
+
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Problems problems) : problems_(std::move(problems)) {  // NOLINT: returning a failure reads naturally
+    assert(!problems_.empty());
+  }
+
+  bool ok() const { return problems_.empty(); }
+  explicit operator bool() const { return ok(); }
+
+  // Empty on success.
+  const Problems& problems() const { return problems_; }
+  std::string error() const { return problems_.ToString(); }
+
+ private:
+  Problems problems_;
+};
+
+using Status = Result<void>;
+
+// Moves what was made into place, or passes on why it could not be made; a chain of parts reads
+// `Status made = Take(MakeA(), a_); if (made) made = Take(MakeB(), b_);`.
+template <class T>
+Status Take(Result<T> made, T& into) {
+  if (!made) return made.problems();
+  into = std::move(*made);
+  return {};
+}
 
 }  // namespace lb
