@@ -16,6 +16,8 @@ std::unique_ptr<World>& CurrentWorld() {
 }
 }  // namespace
 
+World& WorldOf(const Scene& scene) { return static_cast<World&>(scene.host()); }
+
 World& WorldOf(const Component& component) {
   if (!component.hasGameObject()) [[unlikely]] {
     std::fprintf(stderr, "World: a %s component was used before it was added to an object\n",

@@ -226,7 +226,7 @@ class World final : public SceneHost {
 };
 
 // The world an object lives in, through its scene: World is the only SceneHost.
-inline World& WorldOf(const Scene& scene) { return static_cast<World&>(scene.host()); }
+World& WorldOf(const Scene& scene);
 inline World& WorldOf(const GameObject& object) { return WorldOf(object.scene()); }
 // Components are only ever used on an object; one that has none yet stops here with a message
 // rather than guessing a world.
