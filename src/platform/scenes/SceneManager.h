@@ -25,7 +25,7 @@
 #include "platform/data/Blueprint.h"
 #include "platform/data/Problems.h"
 #include "platform/lifecycle/World.h"
-#include "platform/scenes/Signal.h"
+#include "platform/signal/Signal.h"
 
 namespace lb {
 

@@ -181,12 +181,12 @@ TEST(UiEventTest, ListenersMayChangeTheListWhileItRuns) {
 }
 
 TEST(UiEventTest, ScopedListenerOutlivingItsEventIsHarmless) {
-  lb::ScopedListener handle;
+  lb::Disposable handle;
   {
     lb::UiEvent event;
     handle = event.AddScopedListener([] {});
   }
-  handle.reset();
+  handle.Dispose();
   SUCCEED();
 }
 
