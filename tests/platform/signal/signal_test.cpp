@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       for (auto& h : s.handles) h.Dispose();
                     },
                     "a1 "},
-        ReentryCase{"SubscribesOne",
-                    [](Scene3& s) { s.extra = s.signal.Subscribe([&s](int v) { s.Hear("d", v); }); },
+        ReentryCase{"SubscribesOne", [](Scene3& s) { s.extra = s.signal.Subscribe([&s](int v) { s.Hear("d", v); }); },
                     "a1 b1 c1 a2 b2 c2 d2 "},
         ReentryCase{"SubscribesOneAndDropsItAtOnce",
                     [](Scene3& s) {
