@@ -27,19 +27,11 @@ void BotInput::Awake() {
   ReportMissingParts();
   if (interval < 1) interval = 1;
 
-  KelMessageBus::OnEvent<EventManager::OnPassDestroyed>()
-      .Subscribe([this](const EventManager::OnPassDestroyed& e) { OnBridgeDestroyed(e); })
-      .AddTo(disposable);
-  KelMessageBus::OnEvent<EventManager::OnBotWin>()
-      .Subscribe([this](const EventManager::OnBotWin& e) { OnBotWin(e); })
-      .AddTo(disposable);
-  KelMessageBus::OnEvent<EventManager::OnPlayerWin>()
-      .Subscribe([this](const EventManager::OnPlayerWin&) { OnPlayerWin(); })
-      .AddTo(disposable);
+  KelMessageBus::Subscribe<&BotInput::OnBridgeDestroyed>(this).AddTo(disposable);
+  KelMessageBus::Subscribe<&BotInput::OnBotWin>(this).AddTo(disposable);
+  KelMessageBus::Subscribe<EventManager::OnPlayerWin, &BotInput::OnPlayerWin>(this).AddTo(disposable);
   // The stage manager has collected the racers by the time the level announces itself.
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoad>()
-      .Subscribe([this](const LumLevelEvents::OnLoad&) { Stages(); })
-      .AddTo(disposable);
+  KelMessageBus::Subscribe<LumLevelEvents::OnLoad, &BotInput::Stages>(this).AddTo(disposable);
   created = true;
 }
 

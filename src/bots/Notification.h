@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "platform/signal/Signal.h"
 
 // A notification without arguments, as the navigation controller raises them. A handler is an
 // object and one of its member functions, so subscribing, unsubscribing and raising allocate
 // nothing once the list has grown to its largest size. Raising with no handler does nothing.
-//
-// Handlers may subscribe, unsubscribe and raise again while being called: one removed during a
-// raise is not called later in it, one added during a raise is first called by the next one.
+// The re-entrancy rules are the signal's.
 class Notification {
  public:
   struct Handler {
@@ -20,6 +19,7 @@ class Notification {
     static Handler Of(T& target) {
       return {&target, [](void* self) { (static_cast<T*>(self)->*Method)(); }};
     }
+    void operator()() const { call(target); }
     friend bool operator==(const Handler&, const Handler&) = default;
   };
 
@@ -28,20 +28,11 @@ class Notification {
   // The same handler may be added twice; it is then called twice.
   void Subscribe(Handler handler);
   // Removes the latest live entry of the handler; one never added: nothing.
-  void Unsubscribe(Handler handler);
-  void Raise();
+  void Unsubscribe(Handler handler) { handlers_.DisconnectLast(handler); }
+  void Raise() { handlers_.Publish(); }
 
-  std::size_t handlerCount() const;
+  std::size_t handlerCount() const { return handlers_.subscriberCount(); }
 
  private:
-  struct Entry {
-    Handler handler;
-    bool live = true;
-  };
-
-  void CompactIfIdle();
-
-  std::vector<Entry> entries_;  // subscription order
-  int raising_ = 0;             // depth of nested raises
-  bool hasRemoved_ = false;
+  lb::Signal<> handlers_;
 };

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/KelEvents.h"
+#include "platform/rx/Disposable.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/Observable.h"
 
@@ -12,6 +13,8 @@
 //
 // Subscribers own their handles: a component keeps an lb::CompositeDisposable member, adds each
 // handle to it and disposes it when destroyed:
+//   KelMessageBus::Subscribe<&C::HandleOnStart>(this).AddTo(disposables);  // HandleOnStart(const OnStart&)
+//   KelMessageBus::Subscribe<LumLevelEvents::OnStart, &C::Begin>(this).AddTo(disposables);  // Begin()
 //   KelMessageBus::OnEvent<LumLevelEvents::OnStart>().Subscribe([this](const auto&) { ... }).AddTo(disposables);
 class KelMessageBus {
  public:
@@ -22,6 +25,19 @@ class KelMessageBus {
     static_assert(std::is_base_of_v<KelBaseEvent, T>, "bus events derive from KelBaseEvent");
     static_assert(!std::is_abstract_v<T>, "publish under the event's own class: subscribers match it exactly");
     lb::MessageBroker::Default().Publish<T>(evnt);
+  }
+
+  // A member handler of the event its parameter names; allocates nothing once the event's list
+  // has grown.
+  template <auto Method, class C>
+  [[nodiscard]] static lb::Disposable Subscribe(C* target) {
+    return Subscribe<typename lb::detail::MessageOfMember<decltype(Method)>::type, Method>(target);
+  }
+  // A member handler of T taking the event or nothing.
+  template <class T, auto Method, class C>
+  [[nodiscard]] static lb::Disposable Subscribe(C* target) {
+    static_assert(std::is_base_of_v<KelBaseEvent, T>, "bus events derive from KelBaseEvent");
+    return lb::MessageBroker::Default().Subscribe<T, Method>(target);
   }
 
   // Never completes. Subscribing to a base class is allowed and receives nothing.

@@ -23,18 +23,10 @@ void LumLevelEndEventsListener::Construct(ILumLevelLoadService* levelLoadService
 }
 
 void LumLevelEndEventsListener::RegisterEventHandlers() {
-  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
-      .Subscribe([this](const LumLevelEvents::OnFail& ev) { HandleOnFailLevelEvent(ev); })
-      .AddTo(Disposables());
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoadNext>()
-      .Subscribe([this](const LumLevelEvents::OnLoadNext& ev) { HandleOnLoadNextLevelEvent(ev); })
-      .AddTo(Disposables());
-  KelMessageBus::OnEvent<LumLevelEvents::OnRestart>()
-      .Subscribe([this](const LumLevelEvents::OnRestart& ev) { HandleOnRestartLevelEvent(ev); })
-      .AddTo(Disposables());
-  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
-      .Subscribe([this](const LumLevelEvents::OnSuccess& ev) { HandleOnSuccessLevelEvent(ev); })
-      .AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumLevelEndEventsListener::HandleOnFailLevelEvent>(this).AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumLevelEndEventsListener::HandleOnLoadNextLevelEvent>(this).AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumLevelEndEventsListener::HandleOnRestartLevelEvent>(this).AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumLevelEndEventsListener::HandleOnSuccessLevelEvent>(this).AddTo(Disposables());
 }
 
 void LumLevelEndEventsListener::UnRegisterEventHandlers() { Disposables().Dispose(); }

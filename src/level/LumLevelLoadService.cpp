@@ -145,10 +145,8 @@ void LumLevelLoadService::LoadNextLevel() {
 
 void LumLevelLoadService::RegisterEventHandlers() {
   lb::SceneManager& scenes = lb::SceneManager::Current();
-  sceneLoaded_ = scenes.sceneLoaded().Subscribe(
-      [this](lb::Scene& scene, lb::LoadSceneMode mode) { HandleOnSceneLoaded(scene, mode); });
-  sceneUnloaded_ =
-      scenes.sceneUnloaded().Subscribe([this](const lb::SceneInfo& scene) { HandleOnSceneUnloaded(scene); });
+  sceneLoaded_ = scenes.sceneLoaded().Subscribe<&LumLevelLoadService::HandleOnSceneLoaded>(this);
+  sceneUnloaded_ = scenes.sceneUnloaded().Subscribe<&LumLevelLoadService::HandleOnSceneUnloaded>(this);
 }
 
 void LumLevelLoadService::UnRegisterEventHandlers() {

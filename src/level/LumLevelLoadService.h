@@ -10,7 +10,7 @@
 #include "level/LumLevelScene.h"
 #include "platform/scene/Ref.h"
 #include "platform/scenes/SceneManager.h"
-#include "platform/scenes/Signal.h"
+#include "platform/signal/Signal.h"
 
 // Catalogues the level scenes of the build, loads the stored current level when it starts,
 // restarts or advances on request and announces level scene loads and unloads on the bus.
@@ -60,6 +60,6 @@ class LumLevelLoadService : public KelGlobalSingletonBase<LumLevelLoadService>, 
 
   std::vector<LumLevelScene> levelScenes_;
   lb::Ref<LumLevelInfoService> levelInfoService_;
-  lb::Subscription sceneLoaded_;
-  lb::Subscription sceneUnloaded_;
+  lb::Disposable sceneLoaded_;
+  lb::Disposable sceneUnloaded_;
 };

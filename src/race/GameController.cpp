@@ -23,15 +23,9 @@ void GameController::Awake() {
   KelMessageBus::OnEvent<EventManager::OnBotReachedEnd>()
       .Subscribe([this](const EventManager::OnBotReachedEnd& ev) { OnBotReached(ev.bot); })
       .AddTo(disposables);
-  KelMessageBus::OnEvent<EventManager::OnPlayerReachedEnd>()
-      .Subscribe([this](const EventManager::OnPlayerReachedEnd&) { OnPlayerReached(); })
-      .AddTo(disposables);
-  KelMessageBus::OnEvent<EventManager::OnLevelEndEvent>()
-      .Subscribe([this](const EventManager::OnLevelEndEvent&) { OnLevelEndEvent(); })
-      .AddTo(disposables);
-  KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
-      .Subscribe([this](const LumLevelEvents::OnStart&) { OnStart(); })
-      .AddTo(disposables);
+  KelMessageBus::Subscribe<EventManager::OnPlayerReachedEnd, &GameController::OnPlayerReached>(this).AddTo(disposables);
+  KelMessageBus::Subscribe<EventManager::OnLevelEndEvent, &GameController::OnLevelEndEvent>(this).AddTo(disposables);
+  KelMessageBus::Subscribe<LumLevelEvents::OnStart, &GameController::OnStart>(this).AddTo(disposables);
 }
 
 // A referee of an unloaded level must not react to the next level's events.

@@ -20,15 +20,15 @@ void LumEndLevelViewBase::OnDestroy() { UnRegisterEventHandlers(); }
 
 void LumEndLevelViewBase::RegisterEventHandlers() {
   if (lb::Button* button = NextButton())
-    nextListener_ = button->onClick().AddScopedListener([this] { HandleOnNextButtonClick(); });
+    nextListener_ = button->onClick().AddScopedListener<&LumEndLevelViewBase::HandleOnNextButtonClick>(this);
   if (lb::Button* button = RestartButton())
-    restartListener_ = button->onClick().AddScopedListener([this] { HandleOnRestartButtonClick(); });
+    restartListener_ = button->onClick().AddScopedListener<&LumEndLevelViewBase::HandleOnRestartButtonClick>(this);
 }
 
 void LumEndLevelViewBase::UnRegisterEventHandlers() {
   Disposables().Dispose();
-  nextListener_.reset();
-  restartListener_.reset();
+  nextListener_.Dispose();
+  restartListener_.Dispose();
 }
 
 void LumEndLevelViewBase::ShowWithDelay(std::optional<TimeSpan> delay) {
@@ -50,9 +50,7 @@ void LumEndLevelViewBase::HideAndPublish() {
 
 void LumSuccessLevelView::RegisterEventHandlers() {
   LumEndLevelViewBase::RegisterEventHandlers();
-  KelMessageBus::OnEvent<LumLevelEvents::OnSuccess>()
-      .Subscribe([this](const LumLevelEvents::OnSuccess& ev) { HandleOnSuccessLevelEvent(ev); })
-      .AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumSuccessLevelView::HandleOnSuccessLevelEvent>(this).AddTo(Disposables());
 }
 
 void LumSuccessLevelView::HandleOnNextButtonClick() { HideAndPublish<LumLevelEvents::OnLoadNext>(); }
@@ -71,9 +69,7 @@ void LumSuccessLevelView::HandleOnSuccessLevelEvent(const LumLevelEvents::OnSucc
 
 void LumFailLevelView::RegisterEventHandlers() {
   LumEndLevelViewBase::RegisterEventHandlers();
-  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
-      .Subscribe([this](const LumLevelEvents::OnFail& ev) { HandleOnFailLevelEvent(ev); })
-      .AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumFailLevelView::HandleOnFailLevelEvent>(this).AddTo(Disposables());
 }
 
 void LumFailLevelView::HandleOnNextButtonClick() { HideAndPublish<LumLevelEvents::OnLoadNext>(); }

@@ -48,8 +48,8 @@ class LumEndLevelViewBase : public LumBaseView {
 
  private:
   lb::CompositeDisposable disposables_;
-  lb::ScopedListener nextListener_;
-  lb::ScopedListener restartListener_;
+  lb::Disposable nextListener_;
+  lb::Disposable restartListener_;
 };
 
 // Shown after the level was won, with the celebration effects.

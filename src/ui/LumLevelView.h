@@ -32,5 +32,5 @@ class LumLevelView : public lb::Component {
   std::int32_t value = 0;
 
  private:
-  std::vector<lb::ScopedListener> openListeners_;
+  std::vector<lb::Disposable> openListeners_;
 };

@@ -48,5 +48,5 @@ class LumLevelsView : public lb::Component {
   std::int32_t levelCount_ = 0;
   std::int32_t unlockedMaxLevelIndex_ = 0;
   std::vector<lb::Ref<LumLevelView>> levels_;
-  std::vector<lb::ScopedListener> openButtonListeners_;
+  std::vector<lb::Disposable> openButtonListeners_;
 };

@@ -16,9 +16,7 @@ void LumStartLevelViewBase::StartLevel() {
 }
 
 void LumStartLevelViewBase::RegisterEventHandlers() {
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoad>()
-      .Subscribe([this](const LumLevelEvents::OnLoad& ev) { HandleOnLoadLevelEvent(ev); })
-      .AddTo(Disposables());
+  KelMessageBus::Subscribe<&LumStartLevelViewBase::HandleOnLoadLevelEvent>(this).AddTo(Disposables());
 }
 
 void LumStartLevelViewBase::UnRegisterEventHandlers() { Disposables().Dispose(); }
@@ -46,10 +44,10 @@ void LumStartLevelView::StartLevel() {
 void LumStartLevelButtonView::RegisterEventHandlers() {
   LumStartLevelViewBase::RegisterEventHandlers();
   if (lb::Button* startButton = Button())
-    clickListener_ = startButton->onClick().AddScopedListener([this] { StartLevel(); });
+    clickListener_ = startButton->onClick().AddScopedListener<&LumStartLevelButtonView::StartLevel>(this);
 }
 
 void LumStartLevelButtonView::UnRegisterEventHandlers() {
   LumStartLevelViewBase::UnRegisterEventHandlers();
-  clickListener_.reset();
+  clickListener_.Dispose();
 }

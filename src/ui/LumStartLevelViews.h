@@ -73,5 +73,5 @@ class LumStartLevelButtonView : public LumStartLevelViewBase {
   lb::Ref<lb::Button> button;  // level data; without one only auto-skip starts the level
 
  private:
-  lb::ScopedListener clickListener_;
+  lb::Disposable clickListener_;
 };

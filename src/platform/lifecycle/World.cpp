@@ -301,64 +301,33 @@ GameObject* World::FindGameObject(std::string_view name) const {
 
 // --- frame loop ------------------------------------------------------------------------------
 
-World::HookId World::AddHook(FramePhase phase, int order, std::function<void()> hook) {
-  const HookId id = nextHookId_++;
-  Hook entry{id, phase, order, std::make_shared<std::function<void()>>(std::move(hook))};
-  if (runningHooks_ > 0) {
-    addedHooks_.push_back(std::move(entry));  // joins once the running hooks are done
-    return id;
-  }
-  InsertHook(std::move(entry));
-  return id;
-}
+namespace {
+// A hook's id keeps its phase in the low bits, so removing it finds its list.
+constexpr int kPhaseBits = 3;
+static_assert(kFramePhaseCount <= (1u << kPhaseBits));
+}  // namespace
 
-void World::InsertHook(Hook entry) {
-  auto at = std::upper_bound(hooks_.begin(), hooks_.end(), entry, [](const Hook& a, const Hook& b) {
-    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-  });
-  hooks_.insert(at, std::move(entry));
+World::HookId World::AddHook(FramePhase phase, int order, std::function<void()> hook) {
+  const auto slot = static_cast<std::size_t>(phase);
+  const ConnectionId id = hooks_[slot].Connect(std::move(hook), order);
+  return id == 0 ? 0 : (id << kPhaseBits) | slot;
 }
 
 void World::RemoveHook(HookId id) {
-  std::erase_if(addedHooks_, [&](const Hook& h) { return h.id == id; });
-  if (runningHooks_ > 0) {
-    for (Hook& h : hooks_)
-      if (h.id == id) h.run.reset();  // leaves after the run
-    return;
-  }
-  std::erase_if(hooks_, [&](const Hook& h) { return h.id == id; });
+  const std::size_t slot = id & ((1u << kPhaseBits) - 1);
+  if (slot < hooks_.size()) hooks_[slot].Disconnect(id >> kPhaseBits);
 }
 
 World::HookId World::AddDeactivationListener(std::function<void(GameObject&)> listener) {
-  const HookId id = nextHookId_++;
-  deactivationListeners_.emplace_back(id, std::make_shared<std::function<void(GameObject&)>>(std::move(listener)));
-  return id;
+  return deactivationListeners_.Connect(std::move(listener));
 }
 
-void World::RemoveDeactivationListener(HookId id) {
-  std::erase_if(deactivationListeners_, [&](const auto& entry) { return entry.first == id; });
-}
+void World::RemoveDeactivationListener(HookId id) { deactivationListeners_.Disconnect(id); }
 
-void World::NotifyDeactivated(GameObject& object) {
-  for (std::size_t i = 0; i < deactivationListeners_.size(); ++i) {
-    auto listener = deactivationListeners_[i].second;
-    (*listener)(object);
-  }
-}
+void World::NotifyDeactivated(GameObject& object) { deactivationListeners_.Publish(object); }
 
-// Hooks added or removed while hooks run take effect afterwards, so none runs twice.
-void World::RunHooks(FramePhase phase) {
-  ++runningHooks_;
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase && hooks_[i].run) {
-      auto run = hooks_[i].run;  // a hook may remove itself; sharing keeps it alive meanwhile
-      (*run)();
-    }
-  if (--runningHooks_ > 0) return;
-  std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
-  for (Hook& added : addedHooks_) InsertHook(std::move(added));
-  addedHooks_.clear();
-}
+// Hooks added or removed while their phase runs take effect afterwards, so none runs twice.
+void World::RunHooks(FramePhase phase) { hooks_[static_cast<std::size_t>(phase)].Publish(); }
 
 void World::RunStarts() {
   starting_.Run([](Component& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/lifecycle/ComponentPass.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
+#include "platform/signal/Signal.h"
 #include "platform/time/Time.h"
 
 namespace lb {
@@ -27,6 +29,7 @@ enum class FramePhase {
   AfterUpdate,  // after the every-frame handlers: routines, agents, tweens, timers, animation
   EndOfFrame,   // after the after-every-frame handlers: end-of-frame routines
 };
+inline constexpr std::size_t kFramePhaseCount = 5;
 
 // Order of services inside FramePhase::AfterUpdate (lower first).
 namespace frame_order {
@@ -169,19 +172,11 @@ class World final : public SceneHost {
 
  private:
   WorldService* RememberService(std::size_t slot, WorldService& service);
-  struct Hook {
-    HookId id;
-    FramePhase phase;
-    int order;
-    std::shared_ptr<std::function<void()>> run;
-  };
-
   // What the scenes' objects report to their host.
   void RegisterComponent(Component& component) override;
   void QueueStart(Component& component) override;
   void NotifyDeactivated(GameObject& object) override;
   void RunHooks(FramePhase phase);
-  void InsertHook(Hook entry);
   void RunStarts();
   template <class Remove>
   void RemoveFromPasses(Remove remove);
@@ -212,11 +207,8 @@ class World final : public SceneHost {
   std::vector<Transform*> destroyStack_;
   std::vector<Scene*> touchedScenes_;
 
-  std::vector<Hook> hooks_;
-  std::vector<Hook> addedHooks_;  // added while hooks were running
-  int runningHooks_ = 0;
-  HookId nextHookId_ = 1;
-  std::vector<std::pair<HookId, std::shared_ptr<std::function<void(GameObject&)>>>> deactivationListeners_;
+  std::array<Signal<>, kFramePhaseCount> hooks_;  // by phase; a HookId also carries its phase
+  Signal<GameObject&> deactivationListeners_;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::type_index> serviceOrder_;  // services go in reverse order of creation

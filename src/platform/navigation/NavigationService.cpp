@@ -51,8 +51,7 @@ NavigationService::NavigationService(World& world)
   filed_.reserve(32);
   walkHook_ = world_.AddHook(FramePhase::AfterUpdate, frame_order::kNavigation,
                              [this] { UpdateAgents(world_.time().deltaTime()); });
-  bakeOnLoad_ =
-      world_.Service<SceneManager>().sceneWoken().Subscribe([this](Scene&, LoadSceneMode) { BakeLoadedScenes(); });
+  bakeOnLoad_ = world_.Service<SceneManager>().sceneWoken().Subscribe<&NavigationService::BakeLoadedScenes>(this);
 }
 
 NavigationService::~NavigationService() {

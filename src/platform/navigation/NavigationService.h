@@ -9,7 +9,7 @@
 #include "platform/log/Problems.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/navigation/NavMeshBuildSource.h"
-#include "platform/scenes/Signal.h"
+#include "platform/signal/Signal.h"
 
 namespace lb {
 
@@ -78,7 +78,7 @@ class NavigationService final : public WorldService {
 
   World& world_;
   World::HookId walkHook_ = 0;
-  Subscription bakeOnLoad_;
+  Disposable bakeOnLoad_;
   NavMeshBuildSettings settings_;
   bool settingsChosen_ = false;
   bool meshCache_ = false;

@@ -21,13 +21,13 @@ class Subject {
 
   void OnNext(const T& value) {
     auto keep = state_;  // a handler may destroy this subject
-    if (!keep->completed) keep->handlers->Emit(value);
+    if (!keep->completed) keep->handlers.Emit(value);
   }
   void OnCompleted() {
     auto keep = state_;
     if (keep->completed) return;
     keep->completed = true;
-    keep->handlers->Complete();
+    keep->handlers.Complete();
   }
 
   Disposable Subscribe(typename Observable<T>::OnNext onNext, typename Observable<T>::OnCompleted onCompleted = {}) {
@@ -41,11 +41,11 @@ class Subject {
   }
 
   bool isCompleted() const { return state_->completed; }
-  bool hasObservers() const { return state_->handlers->liveCount() > 0; }
+  bool hasObservers() const { return state_->handlers.liveCount() > 0; }
 
  private:
   struct State {
-    std::shared_ptr<detail::HandlerList<T>> handlers = std::make_shared<detail::HandlerList<T>>();
+    detail::HandlerList<T> handlers;
     bool completed = false;
   };
 
@@ -55,7 +55,7 @@ class Subject {
       if (onCompleted) onCompleted();
       return Disposable();
     }
-    return detail::HandlerList<T>::Subscribe(state->handlers, std::move(onNext), std::move(onCompleted));
+    return state->handlers.Subscribe(std::move(onNext), std::move(onCompleted));
   }
 
   std::shared_ptr<State> state_ = std::make_shared<State>();

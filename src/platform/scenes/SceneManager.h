@@ -25,7 +25,7 @@
 #include "platform/log/Problems.h"
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Scene.h"
-#include "platform/scenes/Signal.h"
+#include "platform/signal/Signal.h"
 
 namespace lb {
 

@@ -364,6 +364,21 @@ TEST_F(Hooks, MayRemoveThemselvesWhileRunning) {
   EXPECT_EQ(runs, 1);
 }
 
+// A deactivation listener that leaves while being told must not make the next one miss it.
+TEST_F(Hooks, DeactivationListenersMayLeaveWhileBeingTold) {
+  lb::World::HookId first = 0;
+  first = world().AddDeactivationListener([&](lb::GameObject& object) {
+    log.push_back("first " + std::string(object.name()));
+    world().RemoveDeactivationListener(first);
+  });
+  const lb::World::HookId second = world().AddDeactivationListener(
+      [&](lb::GameObject& object) { log.push_back("second " + std::string(object.name())); });
+  world().CreateGameObject("a").SetActive(false);
+  world().CreateGameObject("b").SetActive(false);
+  world().RemoveDeactivationListener(second);
+  EXPECT_EQ(log, (std::vector<std::string>{"first a", "second a", "second b"}));
+}
+
 TEST_F(Hooks, AddedWhileRunningJoinAfterwardsAndNoneRunsTwice) {
   int early = 0;
   int late = 0;

@@ -139,6 +139,29 @@ TEST_F(MessageBrokerTest, HandlerWhoseReleaseEndsAnotherSubscriptionIsSafe) {
   EXPECT_EQ(broker.SubscriberCount<BaseMessage>(), 0u);
 }
 
+struct MemberHandlers {
+  std::vector<int> seen;
+  int bare = 0;
+  void OnBase(const BaseMessage& m) { seen.push_back(m.value); }
+  void OnOther() { ++bare; }
+};
+
+TEST_F(MessageBrokerTest, MemberHandlersSubscribeByTheirParameterOrByTheNamedType) {
+  MemberHandlers handlers;
+  handlers.seen.reserve(8);
+  Disposable base = broker.Subscribe<&MemberHandlers::OnBase>(&handlers);
+  Disposable other = broker.Subscribe<OtherMessage, &MemberHandlers::OnOther>(&handlers);
+  broker.Publish(BaseMessage{3});
+  broker.Publish(OtherMessage{4});
+  base.Dispose();
+  broker.Publish(BaseMessage{9});
+  EXPECT_NO_ALLOCATIONS(base = broker.Subscribe<&MemberHandlers::OnBase>(&handlers));
+  broker.Publish(BaseMessage{5});
+  EXPECT_EQ(handlers.seen, (std::vector<int>{3, 5}));
+  EXPECT_EQ(handlers.bare, 1);
+  EXPECT_EQ(broker.SubscriberCount<BaseMessage>(), 1u);
+}
+
 TEST_F(MessageBrokerTest, HandlesOutlivingAResetEndNothing) {
   Disposable before = Record<BaseMessage>("before");
   MessageBroker::Reset();

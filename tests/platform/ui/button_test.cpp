@@ -181,13 +181,30 @@ TEST(UiEventTest, ListenersMayChangeTheListWhileItRuns) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
 }
 
+struct ClickCounter {
+  int clicks = 0;
+  void OnClick() { ++clicks; }
+};
+
+TEST(UiEventTest, MemberListenersLastAsLongAsTheirHandle) {
+  ClickCounter counter;
+  lb::UiEvent event;
+  lb::Disposable handle = event.AddScopedListener<&ClickCounter::OnClick>(&counter);
+  event.Invoke();
+  EXPECT_EQ(event.listenerCount(), 1u);
+  handle.Dispose();
+  event.Invoke();
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_EQ(event.listenerCount(), 0u);
+}
+
 TEST(UiEventTest, ScopedListenerOutlivingItsEventIsHarmless) {
-  lb::ScopedListener handle;
+  lb::Disposable handle;
   {
     lb::UiEvent event;
     handle = event.AddScopedListener([] {});
   }
-  handle.reset();
+  handle.Dispose();
   SUCCEED();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/rx/Disposable.h"
+#include "platform/signal/Disposable.h"
 
 #include <utility>
 
@@ -8,13 +8,28 @@ Disposable& Disposable::operator=(Disposable&& other) noexcept {
   if (this != &other) {
     Dispose();
     onDispose_ = std::exchange(other.onDispose_, nullptr);
+    source_ = std::move(other.source_);
+    id_ = std::exchange(other.id_, 0);
   }
   return *this;
 }
 
 void Disposable::Dispose() {
   // Cleared before the call, so a re-entrant Dispose from inside it does nothing.
+  if (const ConnectionId id = std::exchange(id_, 0)) {
+    const std::weak_ptr<detail::Connectable> source = std::move(source_);
+    source_.reset();
+    if (const auto alive = source.lock()) alive->Disconnect(id);
+  }
   if (auto onDispose = std::exchange(onDispose_, nullptr)) onDispose();
+}
+
+bool Disposable::active() const {
+  if (id_ != 0) {
+    const auto alive = source_.lock();
+    return alive && alive->IsConnected(id_);
+  }
+  return static_cast<bool>(onDispose_);
 }
 
 void Disposable::AddTo(CompositeDisposable& owner) && { owner.Add(std::move(*this)); }
