@@ -134,7 +134,7 @@ class Signal {
     bool hasDead = false;
 
     struct DeliveryScope {
-      explicit DeliveryScope(State& state) : state(state) { ++state.depth; }
+      explicit DeliveryScope(State& owner) : state(owner) { ++owner.depth; }
       DeliveryScope(const DeliveryScope&) = delete;
       DeliveryScope& operator=(const DeliveryScope&) = delete;
       ~DeliveryScope() { --state.depth; }

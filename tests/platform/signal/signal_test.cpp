@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.signal.Publish(9);
                     },
                     "a1 a9 b9 c9 b1 c1 a2 b2 c2 d2 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(SignalTest, SubscriptionsMayEndAndBeginInsideHandlers) {
   Signal<int> signal;
