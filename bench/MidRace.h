@@ -46,8 +46,8 @@ struct WholeRace {
 };
 
 // A session that has loaded the level and tapped to start; none when the level does not open.
-inline std::unique_ptr<scenario::RaceSession> OpenRace(const std::string& scene) {
-  auto session = std::make_unique<scenario::RaceSession>(scene, kRaceSeed, scenario::LevelSource::Shipped);
+inline std::unique_ptr<lb::testing::RaceSession> OpenRace(const std::string& scene) {
+  auto session = std::make_unique<lb::testing::RaceSession>(scene, kRaceSeed, lb::testing::LevelSource::Shipped);
   if (!session->Open().empty()) return nullptr;
   session->TapToStart();
   return session;
@@ -58,7 +58,7 @@ inline WholeRace PlayWholeRace(const std::string& scene) {
   WholeRace race;
   auto session = OpenRace(scene);
   if (!session) return race;
-  const auto bound = static_cast<std::size_t>(kRaceBoundSeconds / scenario::RaceSession::kFrameSeconds);
+  const auto bound = static_cast<std::size_t>(kRaceBoundSeconds / lb::testing::RaceSession::kFrameSeconds);
   race.allocations.reserve(bound);  // so that keeping the figures allocates nothing mid-race
   while (!session->decided() && race.allocations.size() < bound) {
     std::size_t made = 0;
@@ -76,7 +76,7 @@ inline WholeRace PlayWholeRace(const std::string& scene) {
 // The same race again, stopped halfway through its frames; none when the level does not open.
 struct MidRace {
   WholeRace whole;
-  std::unique_ptr<scenario::RaceSession> session;
+  std::unique_ptr<lb::testing::RaceSession> session;
 };
 
 inline MidRace StartMidRace(const std::string& scene) {

@@ -12,7 +12,7 @@ namespace {
 // One audio callback's block (about 21 ms at 48 kHz) with every voice sounding: the most the
 // audio thread ever has to do per block.
 void BM_MixFullBlock(benchmark::State& state) {
-  const lb::SoundBank bank = MakeRaceSounds();
+  const lb::SoundBank bank = lb::game::MakeRaceSounds();
   lb::Mixer mixer(bank);
   std::vector<float> block(1024);
   const lb::testing::AllocationCounter counter;

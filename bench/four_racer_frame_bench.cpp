@@ -18,8 +18,8 @@ constexpr std::uint32_t kSeed = 7;
 constexpr double kWarmUpSeconds = 8;  // every racer has been to the balls and most to their cannons
 
 struct Race {
-  std::unique_ptr<scenario::RaceSession> session;
-  lb::Ref<GameController> referee;
+  std::unique_ptr<lb::testing::RaceSession> session;
+  lb::Ref<lb::game::GameController> referee;
 
   // Still undecided: nobody has reached the last stage yet.
   bool running() const { return session && referee && !referee->isGameOver; }
@@ -28,14 +28,14 @@ struct Race {
 // A level of the test levels, or a shipped level by its build-list path.
 struct Track {
   std::string file;
-  scenario::LevelSource from = scenario::LevelSource::TestLevels;
+  lb::testing::LevelSource from = lb::testing::LevelSource::TestLevels;
 };
 
 Race StartRace(const Track& track) {
   Race race;
-  race.session = std::make_unique<scenario::RaceSession>(track.file, kSeed, track.from);
+  race.session = std::make_unique<lb::testing::RaceSession>(track.file, kSeed, track.from);
   if (!race.session->Open().empty()) return {};
-  race.referee = lb::World::Current().FindObjectOfType<GameController>();
+  race.referee = lb::World::Current().FindObjectOfType<lb::game::GameController>();
   race.session->TapToStart();
   while (race.running() && race.session->seconds() < kWarmUpSeconds) race.session->Frame();
   return race;
@@ -77,7 +77,7 @@ BENCHMARK_CAPTURE(BM_FourRacerFrame, FourRacers, Track{"FourRacers.json"})->Unit
 const bool kShippedRegistered = [] {
   for (const std::string& scene : bench::ShippedLevelScenes())
     benchmark::RegisterBenchmark(("BM_FourRacerFrame/" + lb::BuildList::SceneName(scene)).c_str(), BM_FourRacerFrame,
-                                 Track{scene, scenario::LevelSource::Shipped})
+                                 Track{scene, lb::testing::LevelSource::Shipped})
         ->Unit(benchmark::kMicrosecond);
   return true;
 }();

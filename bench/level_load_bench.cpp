@@ -21,8 +21,8 @@ namespace {
 void FreshWorld() {
   lb::World::Reset();
   lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
-  RegisterGameComponents(lb::ComponentRegistry::Current());
+  lb::game::KelSingletons::ResetAllForTests();
+  lb::game::RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(bench::ShippedAssets());
   lb::World::Current().Service<lb::NavigationService>().set_mesh_cache(true);
 }
@@ -58,7 +58,7 @@ void BM_LoadLevel(benchmark::State& state, const std::string& scenePath) {
   state.counters["polygons"] = polygons;
   lb::World::Reset();
   lb::MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  lb::game::KelSingletons::ResetAllForTests();
   lb::Log::SetConsoleEnabled(true);
 }
 

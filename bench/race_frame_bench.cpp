@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint32_t kSeed = 7;
 
-std::unique_ptr<scenario::RaceSession> StartRace() {
-  auto session = std::make_unique<scenario::RaceSession>("RaceCastle.json", kSeed);
+std::unique_ptr<lb::testing::RaceSession> StartRace() {
+  auto session = std::make_unique<lb::testing::RaceSession>("RaceCastle.json", kSeed);
   if (const std::string problem = session->Open(); !problem.empty()) return nullptr;
   session->TapToStart();
   return session;
@@ -22,7 +22,7 @@ std::unique_ptr<scenario::RaceSession> StartRace() {
 // start to its end, then started again (untimed). Reports the allocations per frame as well;
 // they come from events (pick-ups, shots, hits), not from the frames between them.
 void BM_RaceFrame(benchmark::State& state) {
-  std::unique_ptr<scenario::RaceSession> session = StartRace();
+  std::unique_ptr<lb::testing::RaceSession> session = StartRace();
   if (!session) {
     state.SkipWithError("the test level does not load");
     return;

@@ -7,6 +7,8 @@
 #include "analytics/OrbrakAnalyticsEventsListener.h"
 #include "platform/data/ComponentRegistry.h"
 
+namespace lb::game {
+
 void RegisterAnalyticsComponents(lb::ComponentRegistry& registry) {
   registry.Register<KelGameAnalytics>("KelGameAnalytics")
       .Field("isAutoInitialized", &KelAnalyticsBase<KelGameAnalytics>::isAutoInitialized);
@@ -21,3 +23,5 @@ void RegisterAnalyticsComponents(lb::ComponentRegistry& registry) {
       .Field("adUnitIds", &KelAdsManagerBase<KelFakeAdsManager>::adUnitIds_)
       .Field("AdUnitIdsDirectory", &KelAdsManagerBase<KelFakeAdsManager>::adUnitIdsDirectory_);
 }
+
+}  // namespace lb::game

@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 
+namespace lb::game {
+
 namespace {
 constexpr lb::LogSource kLogSource{"analytics"};
 }  // namespace
@@ -85,3 +87,5 @@ bool AnalyticsJournal::AppendToFile(const std::filesystem::path& folder, const s
   if (fd.Close() != 0) return fail("close", errno);
   return true;
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/data/Json.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 // Where the analytics kits put their calls: one compact JSON line per call appended to
 // <folder>/analytics.jsonl, and the same line in the log. Nothing leaves the machine.
 class AnalyticsJournal final : public lb::WorldService {
@@ -31,3 +33,5 @@ class AnalyticsJournal final : public lb::WorldService {
   std::optional<std::filesystem::path> folder_;
   std::optional<std::filesystem::path> failedFolder_;
 };
+
+}  // namespace lb::game

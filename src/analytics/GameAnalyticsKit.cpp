@@ -3,6 +3,8 @@
 #include "analytics/AnalyticsJournal.h"
 #include "analytics/KitJson.h"
 
+namespace lb::game {
+
 namespace {
 lb::Json Call(std::string_view call) { return KitCall("game-analytics", call); }
 }  // namespace
@@ -112,3 +114,5 @@ std::string_view GameAnalyticsKit::NameOf(ProgressionStatus value) {
   }
   return "Undefined";
 }
+
+}  // namespace lb::game

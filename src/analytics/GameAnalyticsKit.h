@@ -7,6 +7,8 @@
 #include "platform/data/Json.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 class AnalyticsJournal;
 
 // The game-analytics service kit, as a local sink: every call becomes one journal line
@@ -54,3 +56,5 @@ class GameAnalyticsKit final : public lb::WorldService {
   AnalyticsJournal& journal_;  // a service of the same world, made before this one, so it outlives it
   bool initialized_ = false;
 };
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "analytics/KelTask.h"
 #include "core/IKelInitializable.h"
 
+namespace lb::game {
+
 // What a game asks of an advertising manager. Each showing's result arrives when the attempt is over.
 class IKelAdsManager : public IKelInitializable {
  public:
@@ -26,3 +28,5 @@ class IKelAdsManager : public IKelInitializable {
   virtual KelTask<KelInterstitialAdShowResult> ShowInterstitialAdAsync() = 0;
   virtual KelTask<KelRewardedAdShowResult> ShowRewardedAdAsync() = 0;
 };
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "core/IKelInitializable.h"
 #include "core/IKelNamable.h"
 
+namespace lb::game {
+
 // The game's only way to the game-analytics service. Texts are borrowed for the call.
 class IKelAnalytics : public IKelInitializable, public IKelNamable {
  public:
@@ -37,3 +39,5 @@ class IKelAnalytics : public IKelInitializable, public IKelNamable {
   virtual void NewProgressionEvent(KelAnalyticsProgressionStatus progressionStatus, std::string_view progression,
                                    std::int32_t score) = 0;
 };
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace lb::game {
+
 // Why an advertisement could not be loaded; carried in a showing's result, not thrown by the managers.
 class KelAdLoadException : public std::runtime_error {
  public:
@@ -19,3 +21,5 @@ class KelAdLoadException : public std::runtime_error {
  private:
   std::exception_ptr innerException_;
 };
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "analytics/KelAdLoadException.h"
 
+namespace lb::game {
+
 // How one showing of an advertisement went.
 struct KelAdShowResult {
   std::optional<KelAdLoadException> Exception;  // set with IsFailed when the ad did not load
@@ -21,3 +23,5 @@ struct KelInterstitialAdShowResult : KelAdShowResult {
 struct KelRewardedAdShowResult : KelAdShowResult {
   bool IsOpened = false;
 };
+
+}  // namespace lb::game

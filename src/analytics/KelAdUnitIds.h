@@ -8,6 +8,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // The advertising unit identifiers of one platform. The defaults are the ad network's published
 // test units; a game puts its own into the asset.
 class KelAdUnitIds : public lb::DataAsset {
@@ -23,3 +25,5 @@ class KelAdUnitIds : public lb::DataAsset {
   std::string interstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
   std::string rewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
 };
+
+}  // namespace lb::game

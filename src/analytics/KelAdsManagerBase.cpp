@@ -2,6 +2,8 @@
 
 #include "analytics/KelFakeAdsManager.h"
 
+namespace lb::game {
+
 std::string_view KelRunningPlatformName() {
 #if defined(__ANDROID__)
   return "Android";
@@ -17,3 +19,5 @@ std::string_view KelRunningPlatformName() {
 }
 
 IKelAdsManager* KelFakeAdsManagerInstance() { return KelFakeAdsManager::Instance(); }
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // Name of the platform the program runs on, for messages.
 std::string_view KelRunningPlatformName();
 // The fake manager singleton, which stands in where no ad network serves the platform.
@@ -82,3 +84,5 @@ void KelAdsManagerBase<T>::Initialize() {
   this->SetIsInitialized(true);
   lb::Log::Warning("{0} is unsupported platform for 'Tarnwick Ads'. Using fake one.", KelRunningPlatformName());
 }
+
+}  // namespace lb::game

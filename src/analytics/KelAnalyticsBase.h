@@ -12,6 +12,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // Base of the analytics facades: a global singleton that turns level numbers into progression
 // names ("Level-7") and initialises itself when started unless told not to.
 template <class T>
@@ -71,3 +73,5 @@ class KelAnalyticsBase : public KelGlobalSingletonBase<T>, public IKelAnalytics 
 
   std::string userId_;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lb::game {
+
 // The facade's own enumerations; the game-analytics adapter maps them onto the kit's values.
 
 enum class KelAnalyticsProgressionStatus : std::int32_t { Undefined = 0, Start = 1, Success = 2, Fail = 3 };
@@ -19,3 +21,5 @@ enum class KelAdError : std::int32_t {
   InvalidRequest = 5,
   UnableToPrecache = 6,
 };
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #include "analytics/KelFakeAdsManager.h"
 
+namespace lb::game {
+
 namespace {
 
 template <class Result>
@@ -24,3 +26,5 @@ KelTask<KelInterstitialAdShowResult> KelFakeAdsManager::ShowInterstitialAdAsync(
 KelTask<KelRewardedAdShowResult> KelFakeAdsManager::ShowRewardedAdAsync() {
   return KelTask<KelRewardedAdShowResult>::FromResult(Shown<KelRewardedAdShowResult>());
 }
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "analytics/KelAdsManagerBase.h"
 
+namespace lb::game {
+
 // Pretends every advertisement was shown: each showing completes at once, loaded and completed.
 class KelFakeAdsManager : public KelAdsManagerBase<KelFakeAdsManager> {
  public:
@@ -17,3 +19,5 @@ class KelFakeAdsManager : public KelAdsManagerBase<KelFakeAdsManager> {
   KelTask<KelInterstitialAdShowResult> ShowInterstitialAdAsync() override;
   KelTask<KelRewardedAdShowResult> ShowRewardedAdAsync() override;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace lb::game {
+
 void KelGameAnalytics::Initialize() {
   Kit().Initialize();
   SetIsInitialized(true);
@@ -81,3 +83,5 @@ GameAnalyticsKit::ProgressionStatus KelGameAnalytics::ToKit(KelAnalyticsProgress
   }
   return GameAnalyticsKit::ProgressionStatus::Undefined;
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "analytics/GameAnalyticsKit.h"
 #include "analytics/KelAnalyticsBase.h"
 
+namespace lb::game {
+
 // The facade over the game-analytics service kit: maps the facade's enumerations onto the
 // kit's and passes texts, values and scores through unchanged.
 class KelGameAnalytics : public KelAnalyticsBase<KelGameAnalytics> {
@@ -38,3 +40,5 @@ class KelGameAnalytics : public KelAnalyticsBase<KelGameAnalytics> {
  private:
   static GameAnalyticsKit& Kit() { return GameAnalyticsKit::Current(); }
 };
+
+}  // namespace lb::game

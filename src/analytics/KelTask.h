@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <utility>
 
+namespace lb::game {
+
 // An awaitable result. The managers here know their outcome when they return, so a task is
 // complete from the start: `co_await` resumes at once, without waiting a frame.
 template <class T>
@@ -22,3 +24,5 @@ class [[nodiscard]] KelTask {
 
   T result_;
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 
 #include "platform/data/Json.h"
 
+namespace lb::game {
+
 // The start of a kit's journal line: {"kit": kit, "call": call}.
 inline lb::Json KitCall(std::string_view kit, std::string_view call) {
   lb::Json line = lb::Json::object();
@@ -20,3 +22,5 @@ inline lb::Json KitNumber(float value) {
   if (value == std::trunc(value) && std::fabs(value) < 9.0e15f) return static_cast<std::int64_t>(value);
   return value;
 }
+
+}  // namespace lb::game

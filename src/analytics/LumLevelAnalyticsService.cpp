@@ -5,6 +5,8 @@
 #include "core/LumLevelEvents.h"
 #include "platform/log/Log.h"
 
+namespace lb::game {
+
 IKelAnalytics* LumLevelAnalyticsService::Analytics() const { return dynamic_cast<IKelAnalytics*>(analytics_.get()); }
 
 void LumLevelAnalyticsService::Construct(IKelAnalytics* analytics, LumLevelInfoService* levelInfoService) {
@@ -48,3 +50,5 @@ std::optional<LumLevelAnalyticsService::Report> LumLevelAnalyticsService::Report
                  analytics ? "level progress" : "analytics facade");
   return std::nullopt;
 }
+
+}  // namespace lb::game

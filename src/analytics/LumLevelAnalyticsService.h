@@ -11,6 +11,8 @@
 #include "platform/rx/Disposable.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Reports each level's success and failure to the analytics facade, named after the stored
 // FakeLevelIndex (the count of levels advanced through) at the moment the level ends.
 class LumLevelAnalyticsService : public KelGlobalSingletonBase<LumLevelAnalyticsService>,
@@ -44,3 +46,5 @@ class LumLevelAnalyticsService : public KelGlobalSingletonBase<LumLevelAnalytics
   lb::Ref<lb::Component> analytics_;
   lb::Ref<LumLevelInfoService> levelInfoService_;
 };
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "core/LumLevelEvents.h"
 #include "level/LumLevelScene.h"
 
+namespace lb::game {
+
 void OrbrakAnalyticsEventsListener::Start() {
   KelMessageBus::OnEvent<LumLevelEvents::OnLoad>()
       .Subscribe([this](const LumLevelEvents::OnLoad& loaded) {
@@ -37,3 +39,5 @@ void OrbrakAnalyticsEventsListener::OnDestroy() {
 void OrbrakAnalyticsEventsListener::ReportFinished(bool completed) {
   PublisherAnalyticsKit::Current().GameFinished(completed, 0.0f, std::to_string(levelIndex));
 }
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "core/KelGlobalSingletonBase.h"
 #include "platform/rx/Disposable.h"
 
+namespace lb::game {
+
 // Reports level start and end to the publisher's analytics kit, with the loaded level's
 // catalogue position counted from 1.
 class OrbrakAnalyticsEventsListener : public KelGlobalSingletonBase<OrbrakAnalyticsEventsListener> {
@@ -24,3 +26,5 @@ class OrbrakAnalyticsEventsListener : public KelGlobalSingletonBase<OrbrakAnalyt
   lb::CompositeDisposable disposables;
   std::int32_t levelIndex = 0;
 };
+
+}  // namespace lb::game

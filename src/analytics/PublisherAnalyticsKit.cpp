@@ -3,6 +3,8 @@
 #include "analytics/AnalyticsJournal.h"
 #include "analytics/KitJson.h"
 
+namespace lb::game {
+
 PublisherAnalyticsKit::PublisherAnalyticsKit(lb::World& world) : journal_(world.Service<AnalyticsJournal>()) {}
 
 void PublisherAnalyticsKit::GameStarted(std::string_view level) {
@@ -18,3 +20,5 @@ void PublisherAnalyticsKit::GameFinished(bool levelCompleted, float score, std::
   line["level"] = level;
   journal_.Append(line);
 }
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 class AnalyticsJournal;
 
 // The publisher's analytics kit, as a local sink: {"kit":"publisher","call":...} journal lines.
@@ -19,3 +21,5 @@ class PublisherAnalyticsKit final : public lb::WorldService {
  private:
   AnalyticsJournal& journal_;  // made before this service, so it outlives it
 };
+
+}  // namespace lb::game

@@ -33,6 +33,8 @@
 #include "race/StageManager.h"
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::Vec2;
@@ -509,3 +511,5 @@ lb::Vec2 Autopilot::Aim(CanonController& cannon) {
   }
   return Vec2{turn, power};
 }
+
+}  // namespace lb::game

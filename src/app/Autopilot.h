@@ -16,6 +16,8 @@ class Joystick;
 class ScriptedInputSource;
 }  // namespace lb
 
+namespace lb::game {
+
 class BodyController;
 class CanonController;
 class Destructible;
@@ -135,3 +137,5 @@ class Autopilot {
   std::array<SkippedBall, 8> skipped_{};
   std::size_t nextSkip_ = 0;
 };
+
+}  // namespace lb::game

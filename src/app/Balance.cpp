@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+namespace lb::game {
+
 namespace {
 
 // The racers' colours in the table's order; the player is Blue.
@@ -231,3 +233,5 @@ std::string FormatBalanceTable(const std::vector<LevelBalance>& levels) {
                            PlayerName(run.race.player), run.problem);
   return table;
 }
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 
 #include "platform/data/BuildList.h"
 
+namespace lb::game {
+
 // The balance report: many seeded headless races per level, summed up in one table. This part
 // holds what needs no processes: reading a race's output, summing runs up, writing the table.
 
@@ -82,3 +84,5 @@ std::string_view PlayerName(RacePlayer player);
 // As the result line names it: success, fail, timeout.
 std::string_view OutcomeName(RaceOutcome outcome);
 double Median(std::vector<double> values);
+
+}  // namespace lb::game

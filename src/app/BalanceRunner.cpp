@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace lb::game {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -184,3 +186,5 @@ int RunBalance(const BalanceSettings& settings, const std::vector<std::int32_t>&
       std::all_of(summary.begin(), summary.end(), [](const LevelBalance& level) { return level.unplayed.empty(); });
   return allPlayed ? 0 : 1;
 }
+
+}  // namespace lb::game

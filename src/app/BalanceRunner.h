@@ -7,6 +7,8 @@
 
 #include "app/Balance.h"
 
+namespace lb::game {
+
 // How the races of a balance run are played: each a child process of the program itself,
 // `<program> --headless --autopilot|--idle --level L --seed S --no-save --max-seconds T <extra>`,
 // its output read through pipes, several at once.
@@ -29,3 +31,5 @@ std::vector<RaceRecord> RunRaces(const BalanceSettings& settings, const std::vec
 // table to `out`. 0 when every race played, 1 when some did not (each is named after the table).
 int RunBalance(const BalanceSettings& settings, const std::vector<std::int32_t>& levels, std::uint32_t seeds,
                std::ostream& out);
+
+}  // namespace lb::game

@@ -30,6 +30,8 @@
 #include "race/StageManager.h"
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -282,3 +284,5 @@ std::optional<std::string> ChosenLevelProblem(std::int32_t level) {
   if (known.empty()) return std::nullopt;
   return "level " + std::to_string(level) + " is not in the build list (its levels: " + known + ")";
 }
+
+}  // namespace lb::game

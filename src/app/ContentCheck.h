@@ -6,6 +6,8 @@
 
 #include "platform/log/Problems.h"
 
+namespace lb::game {
+
 // What `lanebreaker --check` reports: every problem of the current content root that would stop
 // the game from playing, found by reading and by loading each level without running a frame,
 // never by playing. It covers what the game will load:
@@ -23,3 +25,5 @@ lb::Problems CheckContent();
 // Why `--level N` cannot be played with the current content root, if it cannot: the build list
 // holds levels, none numbered N. Read before anything is started or stored.
 std::optional<std::string> ChosenLevelProblem(std::int32_t level);
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 
 #include "platform/prefs/DataFolder.h"
 
+namespace lb::game {
+
 std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
   if (const lb::Status made = lb::DataFolder::Ensure(folder); !made) return made.error();
   const std::string pattern = (folder / ".lanebreaker-probe-XXXXXX").string();
@@ -20,3 +22,5 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
   ::unlink(name.data());
   return std::nullopt;
 }
+
+}  // namespace lb::game

@@ -17,6 +17,8 @@
 #include "toolkit/ToolkitComponents.h"
 #include "ui/UiComponents.h"
 
+namespace lb::game {
+
 // Lower layers first: derived types name their registered bases.
 void RegisterGameComponents(lb::ComponentRegistry& registry) {
   lb::RegisterPlatformComponents(registry);
@@ -36,3 +38,5 @@ void RegisterGameComponents(lb::ComponentRegistry& registry) {
   RegisterAnalyticsComponents(registry);
   RegisterToolkitComponents(registry);
 }
+
+}  // namespace lb::game

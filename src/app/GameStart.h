@@ -6,6 +6,8 @@
 #include "platform/log/Problems.h"
 #include "platform/scene/Scene.h"
 
+namespace lb::game {
+
 // How a run begins, shared by the window and the headless host.
 struct GameStartOptions {
   std::optional<std::uint32_t> seed;  // none: the generator's own start state
@@ -17,3 +19,5 @@ struct GameStartOptions {
 // whose level flow then loads the level over the first frames. The game's components must be
 // registered and the content root set before.
 lb::Result<lb::Scene*> StartGame(const GameStartOptions& options);
+
+}  // namespace lb::game

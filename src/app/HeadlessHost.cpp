@@ -25,6 +25,8 @@
 #include "ui/LumEndLevelViews.h"
 #include "ui/LumStartLevelViews.h"
 
+namespace lb::game {
+
 namespace {
 
 // Background loads finish within a frame or two; this only catches a load that failed.
@@ -277,3 +279,5 @@ int HeadlessHost::Fail(const std::string& why) {
   err_ << "lanebreaker: " << why << '\n';
   return kBadContent;
 }
+
+}  // namespace lb::game

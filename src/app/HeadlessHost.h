@@ -14,14 +14,20 @@
 #include "platform/rx/Disposable.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class LumEndLevelViewBase;
 class LumLevelScene;
 class LumStartLevelViewBase;
+
+}  // namespace lb::game
 
 namespace lb {
 class Button;
 class ScriptedInputSource;
 }  // namespace lb
+
+namespace lb::game {
 
 // How the headless host plays; main fills it in from the command line.
 struct HeadlessOptions {
@@ -105,3 +111,5 @@ class HeadlessHost {
   std::vector<LumStartLevelViewBase*> startViews_;  // scratch, kept for its capacity
   std::vector<LumEndLevelViewBase*> endViews_;
 };
+
+}  // namespace lb::game

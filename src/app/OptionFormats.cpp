@@ -5,6 +5,8 @@
 #include <regex>
 #include <string>
 
+namespace lb::game {
+
 CLI::Validator DecimalWhole(std::int64_t min, std::int64_t max) {
   const std::string range = std::to_string(min) + " to " + std::to_string(max);
   return CLI::Validator(
@@ -67,3 +69,5 @@ CLI::Validator WindowSizeText() {
       },
       "WxH");
 }
+
+}  // namespace lb::game

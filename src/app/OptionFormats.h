@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace lb::game {
+
 // Checks of option values as a person types them. CLI11 alone reads 0x1 as 1 and 010 as 8, and
 // lets nan and inf through its range checks; these accept plain decimal text only, and put the
 // value back in canonical form so that CLI11's own conversion cannot read it another way.
@@ -24,3 +26,5 @@ struct WindowSize {
 };
 std::optional<WindowSize> ReadWindowSize(std::string_view text);
 CLI::Validator WindowSizeText();
+
+}  // namespace lb::game

@@ -30,6 +30,8 @@
 #include "race/StageCanonballSpawner.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 // Reaching a place: the ground under it must lie this close to the walkable surface (which keeps
@@ -480,3 +482,5 @@ lb::Problems CheckRace(int buildIndex, const std::string& file) {
   }
   return problems;
 }
+
+}  // namespace lb::game

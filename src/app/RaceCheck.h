@@ -4,6 +4,8 @@
 
 #include "platform/log/Problems.h"
 
+namespace lb::game {
+
 // What a level's layout lets its racers do, found by loading the level into the current world as
 // the game would (objects created, navigation mesh baked) and running no frame; the level is
 // unloaded again afterwards (laying its ball grids draws on the game's random numbers). Each line
@@ -17,3 +19,5 @@
 //   - every edge of the walkable surface has a curb, rail or wall along it.
 // The level at buildIndex must read clean and hold its per-level singletons.
 lb::Problems CheckRace(int buildIndex, const std::string& file);
+
+}  // namespace lb::game

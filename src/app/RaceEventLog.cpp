@@ -21,6 +21,8 @@
 #include "race/Stage.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 // A value stays one word on the line: quoted when it would not.
@@ -186,3 +188,5 @@ void RaceEventLog::Write(std::string_view name, const std::string& fields) {
   const double seconds = lb::World::Current().time().unscaledTimeAsDouble() - levelStart_;
   out_ << fmt::format("event {}{} time={:.2f}\n", name, fields, seconds);
 }
+
+}  // namespace lb::game

@@ -8,12 +8,18 @@
 #include "platform/rx/Disposable.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class BotInput;
 class BotInputBase;
+
+}  // namespace lb::game
 
 namespace lb {
 class GameObject;
 }
+
+namespace lb::game {
 
 // Writes one line per race event heard on the bus, e.g.
 //   event OnPassDestroyed pass=Stage1/Bridge color=Green stage=1 time=12.35
@@ -45,3 +51,5 @@ class RaceEventLog {
 BotInputBase* FindRacer(const lb::Ref<BotInput>& bot);
 // "Green" from the ColorType on the object or its nearest ancestor with one; none without.
 std::optional<std::string_view> ColorNameOf(const lb::GameObject& object);
+
+}  // namespace lb::game

@@ -12,6 +12,8 @@
 #include "race/Destructible.h"
 #include "race/Pass.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::Tone;
@@ -128,3 +130,5 @@ float RaceSounds::GainFor(const lb::GameObject* object) const {
   const ColorType* playerColour = player ? ColourOf(&player->gameObject()) : nullptr;
   return playerColour && colour->Value() == playerColour->Value() ? 1.0f : kRivalGain;
 }
+
+}  // namespace lb::game

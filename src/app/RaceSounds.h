@@ -10,6 +10,8 @@ class AudioService;
 class GameObject;
 }  // namespace lb
 
+namespace lb::game {
+
 // Names of the game's sounds, as the bank holds them.
 namespace cues {
 inline constexpr std::string_view kPickup = "pickup";
@@ -44,3 +46,5 @@ class RaceSounds {
   lb::AudioService& audio_;
   lb::CompositeDisposable subscriptions_;
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "platform/lifecycle/World.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void SessionLevelInfoService::Construct() {
   if (HasLevelInfo()) return;
   LumLevelInfoService::Construct();
@@ -16,3 +18,5 @@ SessionLevelInfoService& SessionLevelInfoService::Install(std::int32_t firstLeve
   LumLevelInfoService::Instance();
   return service;
 }
+
+}  // namespace lb::game

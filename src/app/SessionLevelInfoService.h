@@ -4,6 +4,8 @@
 
 #include "level/LumLevelInfoService.h"
 
+namespace lb::game {
+
 // The level progress of a run that starts at a chosen level (--level): read from the store once,
 // then kept in memory only, so playing on advances it for this run while the stored progress
 // stays exactly as it was.
@@ -25,3 +27,5 @@ class SessionLevelInfoService : public LumLevelInfoService {
  private:
   std::int32_t firstLevelIndex_;
 };
+
+}  // namespace lb::game

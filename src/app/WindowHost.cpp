@@ -22,6 +22,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/GameWindow.h"
 
+namespace lb::game {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -211,3 +213,5 @@ int RunWindowHost(const WindowHostOptions& options) {
   }
   return 0;
 }
+
+}  // namespace lb::game

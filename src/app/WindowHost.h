@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace lb::game {
+
 // How the window host runs; main fills it in from the command line.
 struct WindowHostOptions {
   std::string title = "Lanebreaker";
@@ -34,3 +36,5 @@ struct WindowHostOptions {
 // world after. 0 on a normal end; 1, with the reason on stderr, when no window or GL context
 // could be had or the screenshot could not be written.
 int RunWindowHost(const WindowHostOptions& options);
+
+}  // namespace lb::game

@@ -28,6 +28,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
+namespace lb::game {
+
 namespace {
 
 // Exit codes besides 0 (every level ran), the headless host's 1 (content that cannot be played)
@@ -77,7 +79,8 @@ int RunBalanceReport(BalanceSettings settings, std::optional<std::int32_t> level
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program; main only hands over, so everything here reads the game's names.
+int Run(int argc, char** argv) {
   CLI::App app{"Lanebreaker: a lane-racing game of cannons, walls and rivals"};
   app.set_version_flag("--version", std::string(LB_VERSION));
   std::string assets;
@@ -260,3 +263,7 @@ int main(int argc, char** argv) {
   world.Quit();
   return result;
 }
+
+}  // namespace lb::game
+
+int main(int argc, char** argv) { return lb::game::Run(argc, argv); }

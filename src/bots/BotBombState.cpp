@@ -4,6 +4,8 @@
 #include "bots/NavmeshController.h"
 #include "race/CollectableBomb.h"
 
+namespace lb::game {
+
 void BotBombState::OnEnable() {
   BotInput* brain = Bot();
   if (!brain) return;
@@ -22,3 +24,5 @@ void BotBombState::OnDisable() { UnsubscribeReachTarget(); }
 void BotBombState::ReachedTarget() {
   if (BotInput* brain = Bot()) brain->GoIdle();
 }
+
+}  // namespace lb::game

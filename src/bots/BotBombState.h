@@ -4,6 +4,8 @@
 
 #include "bots/BotState.h"
 
+namespace lb::game {
+
 // Walks to the nearest collectable ball of the bot's colour, as it lay when the state began;
 // the backpack picks balls up on the way. Idle on arrival, or at once when no ball is in range.
 class BotBombState : public BotState {
@@ -17,3 +19,5 @@ class BotBombState : public BotState {
  protected:
   void ReachedTarget() override;
 };
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@
 #include "race/Pass.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kSpotMarkRadius = 3.0f;
 }
@@ -81,3 +83,5 @@ void BotCanonState::OnDrawDebug() {
   const lb::Transform* spot = cannon ? cannon->CharacterPosition() : nullptr;
   if (spot) lb::Debug::DrawWireSphere(lb::WorldOf(*this), spot->position(), kSpotMarkRadius, lb::Rgba::green);
 }
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class CanonController;
 
 // Walks to the bot's cannon on its stage, then every frame turns the cannon a step towards the
@@ -38,3 +40,5 @@ class BotCanonState : public BotState, public lb::DebugDrawHandler {
   lb::Ref<CanonController> canonController;
   bool fire = false;  // the bot stands at the cannon
 };
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "bots/BotState.h"
 
+namespace lb::game {
+
 // Where the winning bot ends. The controller is left alone: a walking bot finishes its walk.
 class BotWinState : public BotState {
  public:
@@ -17,3 +19,5 @@ class BotFailedState : public BotState {
   static constexpr std::string_view TypeName() { return "BotFailedState"; }
   std::string_view typeName() const override { return TypeName(); }
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "bots/BotInput.h"
 #include "bots/NavmeshController.h"
 
+namespace lb::game {
+
 void BotIdleState::OnEnable() {
   if (NavmeshController* legs = Controller()) {
     legs->Stop();
@@ -14,3 +16,5 @@ void BotIdleState::OnEnable() {
 void BotIdleState::OnDisable() {
   if (NavmeshController* legs = Controller()) legs->Activate();
 }
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "bots/BotState.h"
 
+namespace lb::game {
+
 // Stands still with the navigation agent off; the next decision moves the bot on.
 class BotIdleState : public BotState {
  public:
@@ -13,3 +15,5 @@ class BotIdleState : public BotState {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+}  // namespace lb::game

@@ -15,6 +15,8 @@
 #include "race/Pass.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void BotInput::Awake() {
   bombState = GetComponent<BotBombState>();
   canonState = GetComponent<BotCanonState>();
@@ -157,3 +159,5 @@ void BotInput::ILose() {
   SwitchTo(failedState);
   set_enabled(false);
 }
+
+}  // namespace lb::game

@@ -19,6 +19,8 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 class BodyBackpack;
 class BotBombState;
 class BotCanonState;
@@ -177,3 +179,5 @@ BotInput::Hits<T> BotInput::ScanForClosestOrdered(lb::LayerMask mask) {
   }
   return hits;
 }
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 #include "bots/NavmeshController.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void BotJollyState::OnEnable() {
   SubscribeReachTarget();
   BotInput* brain = Bot();
@@ -21,3 +23,5 @@ void BotJollyState::OnDisable() { UnsubscribeReachTarget(); }
 void BotJollyState::ReachedTarget() {
   if (BotInput* brain = Bot()) brain->GoIdle();
 }
+
+}  // namespace lb::game

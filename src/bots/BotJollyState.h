@@ -4,6 +4,8 @@
 
 #include "bots/BotState.h"
 
+namespace lb::game {
+
 // Wanders to a random point of the bot's stage, then goes idle. The brain never picks it.
 class BotJollyState : public BotState {
  public:
@@ -16,3 +18,5 @@ class BotJollyState : public BotState {
  protected:
   void ReachedTarget() override;
 };
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@
 #include "race/Portal.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void BotMovementState::OnEnable() {
   SubscribeReachTarget();
   BotInput* brain = Bot();
@@ -46,3 +48,5 @@ void BotMovementState::ReachedTarget() {
   UnsubscribeReachTarget();
   if (BotInput* brain = Bot()) brain->GoIdle();
 }
+
+}  // namespace lb::game

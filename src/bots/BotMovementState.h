@@ -4,6 +4,8 @@
 
 #include "bots/BotState.h"
 
+namespace lb::game {
+
 // Takes the bot through its opened pass: moves it on one stage at once, then walks it into a
 // portal (whose teleport ends the state) or over a bridge to a random point of the new stage.
 // Moving on may end the race inside the entry; the bot then still walks on.
@@ -21,3 +23,5 @@ class BotMovementState : public BotState {
  protected:
   void ReachedTarget() override;
 };
+
+}  // namespace lb::game

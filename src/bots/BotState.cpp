@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void BotState::Awake() {
   bot = GetComponent<BotInput>();
   if (!bot) lb::Log::Error(*this, "no BotInput on the bot; the state is never entered");
@@ -23,3 +25,5 @@ void BotState::SubscribeReachTarget() {
 void BotState::UnsubscribeReachTarget() {
   if (NavmeshController* legs = Controller()) legs->OnReachTarget.Unsubscribe(ReachHandler());
 }
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class BotInput;
 class NavmeshController;
 
@@ -37,3 +39,5 @@ class BotState : public lb::Component {
   void HandleReachTarget() { ReachedTarget(); }
   Notification::Handler ReachHandler() { return Notification::Handler::Of<&BotState::HandleReachTarget>(*this); }
 };
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 void BotStateDebugger::Awake() {
   std::vector<BotState*> found;
   gameObject().GetComponents(found);
@@ -50,3 +52,5 @@ void BotStateDebugger::OnDrawDebug() {
   for (const BotStateLine& line : Lines())
     lb::Debug::DrawLabel(lb::WorldOf(*this), line.worldPoint, line.text, line.color, line.fontSize, line.offset);
 }
+
+}  // namespace lb::game

@@ -13,11 +13,17 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class BotState;
+
+}  // namespace lb::game
 
 namespace lb {
 class Camera;
 }
+
+namespace lb::game {
 
 // One line of the overlay: a state's name where the main camera sees the bot.
 struct BotStateLine {
@@ -59,3 +65,5 @@ class BotStateDebugger : public lb::Component, public lb::DebugDrawHandler {
   std::array<BotStateLine, kMaxLines> lines{};
   std::size_t lineCount = 0;
 };
+
+}  // namespace lb::game

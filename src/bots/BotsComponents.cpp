@@ -15,6 +15,8 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 void RegisterBotsComponents(lb::ComponentRegistry& registry) {
   registry.Register<NavmeshController>("NavmeshController").Extends<Controller>();
   registry.Register<BotInput>("BotInput")
@@ -38,3 +40,5 @@ void RegisterBotsComponents(lb::ComponentRegistry& registry) {
   // The character animation controllers name this behaviour on their idle state.
   registry.world().Service<lb::StateMachineBehaviours>().Register<RandomIdle>("RandomIdle");
 }
+
+}  // namespace lb::game

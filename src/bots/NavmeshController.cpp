@@ -6,6 +6,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kTargetMarkRadius = 0.1f;
 }
@@ -122,3 +124,5 @@ void NavmeshController::OnDrawDebug() {
   lb::Debug::DrawLine(lb::WorldOf(*this), transform().position(), destination, lb::Rgba::red);
   lb::Debug::DrawSphere(lb::WorldOf(*this), destination, kTargetMarkRadius, lb::Rgba::red);
 }
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "platform/scene/Ref.h"
 #include "player/Controller.h"
 
+namespace lb::game {
+
 // A bot's legs: walks the character over the navigation mesh by steering the agent on its
 // object, and tells whoever waits when a walk has ended. Every frame it also hands the agent's
 // speed to the character's animator ("Velocity"). Needs a NavMeshAgent on its object and an
@@ -71,3 +73,5 @@ class NavmeshController : public Controller, public lb::DebugDrawHandler {
   lb::RoutineHandle pathRoutine;
   int hash_Velocity = lb::Animator::StringToHash("Velocity");
 };
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "platform/signal/Signal.h"
 
+namespace lb::game {
+
 // A notification without arguments, as the navigation controller raises them. A handler is an
 // object and one of its member functions, so subscribing, unsubscribing and raising allocate
 // nothing once the list has grown to its largest size. Raising with no handler does nothing.
@@ -36,3 +38,5 @@ class Notification {
  private:
   lb::Signal<> handlers_;
 };
+
+}  // namespace lb::game

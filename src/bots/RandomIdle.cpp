@@ -3,6 +3,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/random/Random.h"
 
+namespace lb::game {
+
 namespace {
 
 bool IsIdleParameter(const lb::AnimatorControllerParameter& parameter) {
@@ -26,3 +28,5 @@ void RandomIdle::OnStateEnter(lb::Animator& animator, const lb::AnimatorStateInf
     }
   }
 }
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "platform/animation/StateMachineBehaviour.h"
 
+namespace lb::game {
+
 // Animation-state behaviour: each time its state is entered, sets one of the controller's bool
 // parameters whose names begin with "idle" (case-sensitive) to true, chosen uniformly.
 class RandomIdle final : public lb::StateMachineBehaviour {
@@ -12,3 +14,5 @@ class RandomIdle final : public lb::StateMachineBehaviour {
 
   void OnStateEnter(lb::Animator& animator, const lb::AnimatorStateInfo& state, int layer) override;
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace lb::game {
+
 // Components found by one scan of a bot, in the order the scan keeps them. Holds at most one per
 // slot of the scan buffer, so it never allocates. The pointers are valid for the current frame.
 template <class T, std::size_t Capacity>
@@ -28,3 +30,5 @@ class ScanHits {
   std::array<T*, Capacity> items_{};
   std::size_t count_ = 0;
 };
+
+}  // namespace lb::game

@@ -4,7 +4,11 @@
 #include "core/LumBootSceneLoader.h"
 #include "platform/data/ComponentRegistry.h"
 
+namespace lb::game {
+
 void RegisterCoreComponents(lb::ComponentRegistry& registry) {
   registry.Register<EventManager>("EventManager");
   registry.Register<LumBootSceneLoader>("LumBootSceneLoader");
 }
+
+}  // namespace lb::game

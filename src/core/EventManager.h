@@ -8,13 +8,20 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class Destructible;
 class DestructibleCharacter;
 class Pass;
 class BotInput;
+
+}  // namespace lb::game
+
 namespace lb {
 class GameObject;
 }
+
+namespace lb::game {
 
 // A component without data or behaviour that scopes the race events: EventManager::OnBotWin etc.
 // The references in the events observe level objects and read as none once those are removed.
@@ -77,3 +84,5 @@ class EventManager : public lb::Component {
     lb::Ref<lb::GameObject> canon;
   };
 };
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 // Something that is set up once after it was found or created.
 class IKelInitializable {
  public:
@@ -8,3 +10,5 @@ class IKelInitializable {
   virtual bool IsInitialized() const = 0;
   virtual void Initialize() = 0;
 };
+
+}  // namespace lb::game

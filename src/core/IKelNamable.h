@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace lb::game {
+
 // Something with an optional display name (empty means none).
 class IKelNamable {
  public:
@@ -10,3 +12,5 @@ class IKelNamable {
   virtual const std::string& Name() const = 0;
   virtual void SetName(std::string name) = 0;
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "core/IKelInitializable.h"
 #include "platform/data/DataAsset.h"
 
+namespace lb::game {
+
 // Common part of the singleton data assets.
 template <class TInstance, class TConcrete = TInstance>
 class KelCustomAssetSingletonBase : public lb::DataAsset, public IKelInitializable {
@@ -18,3 +20,5 @@ class KelCustomAssetSingletonBase : public lb::DataAsset, public IKelInitializab
  private:
   bool isInitialized_ = false;
 };
+
+}  // namespace lb::game

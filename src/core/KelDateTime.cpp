@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace lb::game {
+
 namespace {
 constexpr int kMaximumOffsetMinutes = 14 * 60;
 
@@ -137,3 +139,5 @@ std::optional<KelDateTime> KelDateTime::Parse(std::string_view text) {
   if (at != text.size()) return {};
   return FromParts(year, month, day, hour, minute, second, fraction, kind, offset);
 }
+
+}  // namespace lb::game

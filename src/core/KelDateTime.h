@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace lb::game {
+
 enum class KelDateTimeKind : std::uint8_t { Unspecified, Utc, Local };
 
 // A calendar date and time of day to 100 ns, with its kind. A local time carries the offset
@@ -34,3 +36,5 @@ struct KelDateTime {
 
   bool operator==(const KelDateTime&) const = default;
 };
+
+}  // namespace lb::game

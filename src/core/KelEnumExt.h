@@ -9,6 +9,8 @@
 #include "core/KelRecordJson.h"
 #include "platform/log/Log.h"
 
+namespace lb::game {
+
 // The preferences operations with an enum member as key (stored under the member's name),
 // plus records stored as compact JSON text: KelEnumExt::SetObject(LumPrefKeys::LevelInfo, info).
 class KelEnumExt {
@@ -106,3 +108,5 @@ class KelEnumExt {
     KelPrefs::KeepCopyAside(key, "is not a valid record (" + std::string(error) + ")");
   }
 };
+
+}  // namespace lb::game

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace lb::game {
+
 // C++ has no enum reflection, so an enum stored or used as a key by name lists its members:
 //
 //   template <> struct KelEnumNames<Fruit> {
@@ -144,3 +146,5 @@ std::optional<E> KelEnumParse(std::string_view text) {
   }
   return static_cast<E>(static_cast<Underlying<E>>(combined));
 }
+
+}  // namespace lb::game

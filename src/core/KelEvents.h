@@ -5,6 +5,8 @@
 
 #include "platform/math/Vec3.h"
 
+namespace lb::game {
+
 // Root of every bus event. Events are plain records: a publisher makes a new one for every
 // publication, subscribers read it during the call and keep nothing of it.
 struct KelBaseEvent {
@@ -29,3 +31,5 @@ struct KelScenarioFailedEvent final : KelScenarioEvent {};
 struct KelScenarioSucceededEvent final : KelScenarioEvent {
   std::optional<lb::Vec3> Position;
 };
+
+}  // namespace lb::game

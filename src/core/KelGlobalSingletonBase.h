@@ -5,6 +5,8 @@
 #include "core/KelLazyInstance.h"
 #include "core/KelSingletonBase.h"
 
+namespace lb::game {
+
 // One component for the whole run: found in a loaded scene or created on first access, kept
 // across scene loads. Later copies destroy themselves.
 template <class TInstance, class TConcrete = TInstance>
@@ -36,3 +38,5 @@ class KelGlobalSingletonBase : public KelSingletonBase<TInstance, TConcrete> {
   struct Lazy : KelLazyInstance<TConcrete> {};  // one per class
   static Lazy& LazyInstance() { return KelSingletons::StateOf<Lazy>(); }
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/data/DataAsset.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 // Owns data assets made in memory rather than loaded, so they live as long as the loaded ones:
 // until the world goes.
 class KelInMemoryAssets final : public lb::WorldService {
@@ -22,3 +24,5 @@ class KelInMemoryAssets final : public lb::WorldService {
  private:
   std::vector<std::unique_ptr<lb::DataAsset>> assets_;
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // A singleton's instance, computed once on first access, also under concurrent first access.
 // Held by a checked handle: it reads as none once the object is gone. Reset only by tests.
 template <class T>
@@ -52,3 +54,5 @@ class KelLazyInstance {
   bool isCreating_ = false;
   lb::Ref<T> value_;
 };
+
+}  // namespace lb::game

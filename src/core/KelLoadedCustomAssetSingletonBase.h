@@ -10,6 +10,8 @@
 #include "core/KelSingletons.h"
 #include "platform/resources/Resources.h"
 
+namespace lb::game {
+
 // The first loaded data asset of the class, else one made in memory (left uninitialised).
 // TConcrete provides `static constexpr std::string_view TypeName()`.
 template <class TInstance, class TConcrete = TInstance>
@@ -35,3 +37,5 @@ class KelLoadedCustomAssetSingletonBase : public KelCustomAssetSingletonBase<TIn
   struct Lazy : KelLazyInstance<TConcrete> {};
   static Lazy& LazyInstance() { return KelSingletons::StateOf<Lazy>(); }
 };
+
+}  // namespace lb::game

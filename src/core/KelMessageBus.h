@@ -7,6 +7,8 @@
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/Observable.h"
 
+namespace lb::game {
+
 // The one bus between the parts of a level, over the process-wide broker (it lives for the whole
 // run; level loads do not touch it). Delivery is by exact class and synchronous: every handler
 // of T has run, in subscription order, when Publish returns.
@@ -47,3 +49,5 @@ class KelMessageBus {
     return lb::MessageBroker::Default().Receive<T>();
   }
 };
+
+}  // namespace lb::game

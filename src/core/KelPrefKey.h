@@ -5,6 +5,8 @@
 
 #include "core/KelEnumNames.h"
 
+namespace lb::game {
+
 // A preferences key: a string as it stands, or an enum member by its name (a value without a
 // name by its number).
 class KelPrefKey {
@@ -27,3 +29,5 @@ class KelPrefKey {
   std::string_view name_;  // a caller's string or a name from the enum's table; outlives the call
   std::string number_;
 };
+
+}  // namespace lb::game

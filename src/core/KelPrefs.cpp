@@ -3,6 +3,8 @@
 #include "core/KelTimeSpanFormat.h"
 #include "platform/prefs/PrefsService.h"
 
+namespace lb::game {
+
 bool KelPrefs::HasKey(KelPrefKey key) { return lb::Prefs().HasKey(key.name()); }
 void KelPrefs::DeleteKey(KelPrefKey key) { lb::Prefs().DeleteKey(key.name()); }
 
@@ -49,3 +51,5 @@ void KelPrefs::WarnUnreadable(const KelPrefKey& key, std::string_view text, std:
   lb::Log::Warning(lb::LogSource{"KelPrefs"}, "'{}' holds \"{}\", which is not {}; using the default", key.name(), text,
                    what);
 }
+
+}  // namespace lb::game

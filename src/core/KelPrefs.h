@@ -11,6 +11,8 @@
 #include "core/LumLevelEvents.h"
 #include "platform/log/Log.h"
 
+namespace lb::game {
+
 // The typed facade over the engine's preferences store. Keys are strings or enum members
 // (KelPrefKey). Richer types are stored as integers or text; a stored text a reader cannot
 // parse is logged and reads as the default.
@@ -61,3 +63,5 @@ class KelPrefs {
  private:
   static void WarnUnreadable(const KelPrefKey& key, std::string_view text, std::string_view what);
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <tuple>
 
+namespace lb::game {
+
 // How a record stored as JSON lists its properties, in the order they are written:
 //
 //   struct Score {
@@ -24,3 +26,5 @@ template <class... Fields>
 constexpr std::tuple<Fields...> KelRecordFields(Fields... fields) {
   return {fields...};
 }
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "platform/data/Json.h"
 #include "platform/prefs/PrefsFormat.h"
 
+namespace lb::game {
+
 using json = nlohmann::ordered_json;
 
 void KelRecordJson::AppendName(std::string& out, std::string_view name, bool& first) {
@@ -127,3 +129,5 @@ bool KelRecordJson::EqualsIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@
 #include "core/KelRecordFields.h"
 #include "platform/log/Problems.h"
 
+namespace lb::game {
+
 template <class T>
 concept KelRecord = std::is_default_constructible_v<T> && requires {
   T::Fields();
@@ -109,3 +111,5 @@ class KelRecordJson {
         T::Fields());
   }
 };
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@
 #include "core/KelSingletons.h"
 #include "platform/resources/Resources.h"
 
+namespace lb::game {
+
 // The first data asset of the class under InstanceLookupPath in the resource folders, else one
 // made in memory and initialised. TConcrete provides `static constexpr std::string_view
 // TypeName()` and may hide InstanceLookupPath with its own.
@@ -42,3 +44,5 @@ class KelResourcesCustomAssetSingletonBase : public KelCustomAssetSingletonBase<
   struct Lazy : KelLazyInstance<TConcrete> {};
   static Lazy& LazyInstance() { return KelSingletons::StateOf<Lazy>(); }
 };
+
+}  // namespace lb::game

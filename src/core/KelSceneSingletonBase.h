@@ -6,6 +6,8 @@
 #include "core/KelSingletonBase.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // The component of the class in the loaded level; looked up again once the level's one is gone.
 template <class TInstance, class TConcrete = TInstance>
 class KelSceneSingletonBase : public KelSingletonBase<TInstance, TConcrete> {
@@ -38,3 +40,5 @@ TInstance* KelSceneSingletonBase<TInstance, TConcrete>::Instance() {
   if (!shared.instance) shared.instance = Base::CreateNewInstance();
   return shared.instance.get();
 }
+
+}  // namespace lb::game

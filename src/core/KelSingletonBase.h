@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 // Common part of the singleton components. TConcrete is the component class that is found or
 // created and must provide `static constexpr std::string_view TypeName()`, its bare class name;
 // TInstance is what Instance hands out (the same class unless a subclass says otherwise).
@@ -69,3 +71,5 @@ TConcrete* KelSingletonBase<TInstance, TConcrete>::CreateNewInstance() {
   component.Initialize();
   return &component;
 }
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #include "core/KelSingletons.h"
 
+namespace lb::game {
+
 void KelSingletons::AddReset(ResetFunction reset) { resets().push_back(reset); }
 
 void KelSingletons::ResetAllForTests() {
@@ -10,3 +12,5 @@ std::vector<KelSingletons::ResetFunction>& KelSingletons::resets() {
   static std::vector<ResetFunction> registered;
   return registered;
 }
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace lb::game {
+
 // Singleton state (shutdown flags, cached instances) lives for the whole run, one per class.
 // Each class registers how to forget it, so tests that start a fresh world can start fresh
 // singletons too.
@@ -24,3 +26,5 @@ class KelSingletons {
  private:
   static std::vector<ResetFunction>& resets();
 };
+
+}  // namespace lb::game

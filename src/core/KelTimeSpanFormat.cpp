@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace lb::game {
+
 namespace {
 constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 constexpr std::uint64_t kTicksPerMinute = 60 * kTicksPerSecond;
@@ -103,3 +105,5 @@ std::optional<TimeSpan> KelTimeSpanParse(std::string_view text) {
   std::int64_t ticks = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   return TimeSpan(ticks);
 }
+
+}  // namespace lb::game

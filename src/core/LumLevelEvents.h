@@ -8,6 +8,8 @@
 #include "core/KelEvents.h"
 #include "platform/math/Vec3.h"
 
+namespace lb::game {
+
 class LumLevelScene;  // a level's catalogue entry, owned by the level catalogue
 
 // A span of time in 100-nanosecond ticks.
@@ -50,3 +52,5 @@ struct LumLevelEvents {
   struct OnRestart final : LumLevelEventBase {};
   struct OnLoadNext final : LumLevelEventBase {};
 };
+
+}  // namespace lb::game

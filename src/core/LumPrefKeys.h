@@ -5,6 +5,8 @@
 
 #include "core/KelEnumNames.h"
 
+namespace lb::game {
+
 // Keys of the level framework's preferences; each is stored under the member's name.
 enum class LumPrefKeys : std::int32_t {
   LevelInfo = 0,
@@ -23,3 +25,5 @@ struct KelEnumNames<LumPrefKeys> {
       KelEnumEntry<LumPrefKeys>{"UnlockedMaxLevel", LumPrefKeys::UnlockedMaxLevel},
   };
 };
+
+}  // namespace lb::game

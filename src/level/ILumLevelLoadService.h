@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 // What other components ask of the level load service.
 class ILumLevelLoadService {
  public:
@@ -12,3 +14,5 @@ class ILumLevelLoadService {
   // Advances the stored progress, saves it and loads the level it points to.
   virtual void LoadNextLevel() = 0;
 };
+
+}  // namespace lb::game

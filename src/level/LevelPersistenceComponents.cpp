@@ -5,8 +5,12 @@
 #include "level/LumUserInfoService.h"
 #include "platform/data/ComponentRegistry.h"
 
+namespace lb::game {
+
 void RegisterLevelPersistenceComponents(lb::ComponentRegistry& registry) {
   registry.Register<LumLevelInfoService>("LumLevelInfoService");
   registry.Register<LumUserInfoService>("LumUserInfoService");
   registry.Register<LumAutoSaveService>("LumAutoSaveService");
 }
+
+}  // namespace lb::game

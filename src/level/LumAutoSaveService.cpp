@@ -1,5 +1,7 @@
 #include "level/LumAutoSaveService.h"
 
+namespace lb::game {
+
 void LumAutoSaveService::Construct(LumLevelInfoService* levelInfoService, LumUserInfoService* userInfoService) {
   levelInfoService_ = levelInfoService;
   userInfoService_ = userInfoService;
@@ -12,3 +14,5 @@ void LumAutoSaveService::OnApplicationQuit() {
   if (userInfoService_) userInfoService_->Save();
   KelGlobalSingletonBase::OnApplicationQuit();
 }
+
+}  // namespace lb::game

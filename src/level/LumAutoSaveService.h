@@ -8,6 +8,8 @@
 #include "level/LumUserInfoService.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Saves the level and user records when the application quits.
 class LumAutoSaveService : public KelGlobalSingletonBase<LumAutoSaveService>, public ILumAutoSaveService {
  public:
@@ -27,3 +29,5 @@ class LumAutoSaveService : public KelGlobalSingletonBase<LumAutoSaveService>, pu
   lb::Ref<LumLevelInfoService> levelInfoService_;
   lb::Ref<LumUserInfoService> userInfoService_;
 };
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void LumLevelEndEventsListener::Start() {
   Construct(GetComponent<ILumLevelLoadService>());
   RegisterEventHandlers();
@@ -52,3 +54,5 @@ void LumLevelEndEventsListener::HandleOnRestartLevelEvent(const LumLevelEvents::
   else
     lb::Log::Error(*this, "restart asked for, but there is no level load service");
 }
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Turns the end of a level into what comes next: announces OnEnd when a level is won or lost,
 // and has the level load service advance or reload when an end view asks. Sits on the level
 // load service's object, so it lives as long as that.
@@ -37,3 +39,5 @@ class LumLevelEndEventsListener : public lb::Component {
   ILumLevelLoadService* levelLoadService_ = nullptr;
   lb::Ref<lb::Component> levelLoadServiceComponent_;  // tells whether levelLoadService_ is still there
 };
+
+}  // namespace lb::game

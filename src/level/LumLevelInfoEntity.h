@@ -4,6 +4,8 @@
 
 #include "core/KelRecordFields.h"
 
+namespace lb::game {
+
 // The level progress record, stored under "LevelInfo".
 struct LumLevelInfoEntity {
   // Level number of the scene to load.
@@ -23,3 +25,5 @@ struct LumLevelInfoEntity {
                            KelField("FakeLevelIndex", &LumLevelInfoEntity::FakeLevelIndex));
   }
 };
+
+}  // namespace lb::game

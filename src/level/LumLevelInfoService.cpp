@@ -4,6 +4,8 @@
 #include "core/LumPrefKeys.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 LumLevelInfoEntity& LumLevelInfoService::LevelInfo() {
   if (!levelInfo_) Construct();
   return *levelInfo_;
@@ -26,3 +28,5 @@ void LumLevelInfoService::Construct() {
 void LumLevelInfoService::Save() {
   if (levelInfo_) KelEnumExt::SetObject(LumPrefKeys::LevelInfo, *levelInfo_);
 }
+
+}  // namespace lb::game

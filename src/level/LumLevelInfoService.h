@@ -8,6 +8,8 @@
 #include "level/ILumLevelInfoService.h"
 #include "level/LumLevelInfoEntity.h"
 
+namespace lb::game {
+
 // Loads, holds and saves the level progress record.
 class LumLevelInfoService : public KelGlobalSingletonBase<LumLevelInfoService>, public ILumLevelInfoService {
  public:
@@ -37,3 +39,5 @@ class LumLevelInfoService : public KelGlobalSingletonBase<LumLevelInfoService>, 
  private:
   std::optional<LumLevelInfoEntity> levelInfo_;
 };
+
+}  // namespace lb::game

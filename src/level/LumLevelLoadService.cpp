@@ -11,6 +11,8 @@
 #include "platform/data/BuildList.h"
 #include "platform/log/Log.h"
 
+namespace lb::game {
+
 namespace {
 
 // The whole text as a decimal 32-bit number; none when it is not one or does not fit.
@@ -163,3 +165,5 @@ void LumLevelLoadService::HandleOnSceneUnloaded(const lb::SceneInfo& scene) {
   if (const LumLevelScene* entry = FindByBuildIndex(scene.buildIndex()))
     KelMessageBus::Publish(LumLevelEvents::OnUnLoad(entry));
 }
+
+}  // namespace lb::game

@@ -12,6 +12,8 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/signal/Signal.h"
 
+namespace lb::game {
+
 // Catalogues the level scenes of the build, loads the stored current level when it starts,
 // restarts or advances on request and announces level scene loads and unloads on the bus.
 // Sits in the start scene, on one object with the level end listener, and keeps that object
@@ -63,3 +65,5 @@ class LumLevelLoadService : public KelGlobalSingletonBase<LumLevelLoadService>, 
   lb::Disposable sceneLoaded_;
   lb::Disposable sceneUnloaded_;
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/log/Problems.h"
 #include "platform/scenes/SceneManager.h"
 
+namespace lb::game {
+
 // One level of the catalogue: a build scene whose name ends in the level prefix and a number.
 // Owned by the level load service's catalogue.
 class LumLevelScene {
@@ -37,3 +39,5 @@ class LumLevelScene {
   std::string name_;
   std::string path_;
 };
+
+}  // namespace lb::game

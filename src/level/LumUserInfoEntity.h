@@ -5,6 +5,8 @@
 
 #include "core/KelRecordFields.h"
 
+namespace lb::game {
+
 // The user record, stored under "UserInfo".
 struct LumUserInfoEntity {
   // Absent until a name is given; stored as null then.
@@ -17,3 +19,5 @@ struct LumUserInfoEntity {
 
   static constexpr auto Fields() { return KelRecordFields(KelField("UserName", &LumUserInfoEntity::UserName)); }
 };
+
+}  // namespace lb::game

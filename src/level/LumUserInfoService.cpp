@@ -3,6 +3,8 @@
 #include "core/KelEnumExt.h"
 #include "core/LumPrefKeys.h"
 
+namespace lb::game {
+
 LumUserInfoEntity& LumUserInfoService::UserInfo() {
   if (!userInfo_) Construct();
   return *userInfo_;
@@ -21,3 +23,5 @@ void LumUserInfoService::Start() { Construct(); }
 void LumUserInfoService::Save() {
   if (userInfo_) KelEnumExt::SetObject(LumPrefKeys::UserInfo, *userInfo_);
 }
+
+}  // namespace lb::game

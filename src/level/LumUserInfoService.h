@@ -8,6 +8,8 @@
 #include "level/ILumUserInfoService.h"
 #include "level/LumUserInfoEntity.h"
 
+namespace lb::game {
+
 // Loads, holds and saves the user record; loads it when started.
 class LumUserInfoService : public KelGlobalSingletonBase<LumUserInfoService>, public ILumUserInfoService {
  public:
@@ -35,3 +37,5 @@ class LumUserInfoService : public KelGlobalSingletonBase<LumUserInfoService>, pu
   std::string defaultUserName_ = "You";
   std::optional<LumUserInfoEntity> userInfo_;
 };
+
+}  // namespace lb::game

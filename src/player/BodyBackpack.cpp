@@ -16,6 +16,8 @@
 #include "platform/tween/TweenService.h"
 #include "race/ColorRegistryContainer.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kFlightSpeed = 0.5f;      // the flight takes at most 1 / kFlightSpeed seconds
 constexpr float kLandingDistance = 0.1f;  // m: close enough to seat the ball at once
@@ -170,3 +172,5 @@ void BodyBackpack::OnDrawDebug() {
   lb::Debug::DrawBox(lb::WorldOf(*this), Anchor().position() + backpackPosition, kDebugStackSize, lb::Rgba::blue);
   lb::Debug::DrawWireSphere(lb::WorldOf(*this), transform().position(), pickupDistance, lb::Rgba::blue);
 }
+
+}  // namespace lb::game

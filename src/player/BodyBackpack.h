@@ -22,6 +22,8 @@ namespace lb {
 class Collider;
 }
 
+namespace lb::game {
+
 // The cannonballs a racer carries, stacked in pairs on its back. Every frame it takes the nearest
 // collectable ball within reach if that one has the racer's colour, hides it and flies a carried
 // copy onto the back; shots spend the stack from the top. Carried copies come from a pool of the
@@ -92,3 +94,5 @@ class BodyBackpack : public lb::Component, public lb::DebugDrawHandler {
   std::unique_ptr<Pool> pool;                            // none when the colour or template was missing
   std::array<lb::Collider*, kScanSlots> hitColliders{};  // scan results, valid only during the scan
 };
+
+}  // namespace lb::game

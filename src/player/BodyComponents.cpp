@@ -5,6 +5,8 @@
 #include "player/BodyController.h"
 #include "player/Controller.h"
 
+namespace lb::game {
+
 void RegisterBodyComponents(lb::ComponentRegistry& registry) {
   registry.Register<Controller>("Controller");
   registry.Register<BodyController>("BodyController")
@@ -18,3 +20,5 @@ void RegisterBodyComponents(lb::ComponentRegistry& registry) {
       .Field("pickupDistance", &BodyBackpack::pickupDistance, {0, 100})
       .Field("interactionLayer", &BodyBackpack::interactionLayer);
 }
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kProbeDistance = 2.0f;      // how far ahead the ground must allow moving
 constexpr float kGroundReach = 0.1f;        // below the collider's bounds that still counts as standing
@@ -120,3 +122,5 @@ void BodyController::OnDrawDebug() {
   if (capsuleCollider)
     lb::Debug::DrawRay(lb::WorldOf(*this), ProbeOrigin(), lb::Vec3::down * capsuleCollider->height(), lb::Rgba::green);
 }
+
+}  // namespace lb::game

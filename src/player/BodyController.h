@@ -17,6 +17,8 @@ class CapsuleCollider;
 class Rigidbody;
 }  // namespace lb
 
+namespace lb::game {
+
 class BodyBackpack;
 
 // The player's physical body. Input writes a direction every frame; each physics step drives the
@@ -75,3 +77,5 @@ class BodyController : public Controller, public IFinishPose, public lb::DebugDr
   int hash_Velocity = lb::Animator::StringToHash("Velocity");
   bool movementActivate = true;  // whether the ground ahead allowed moving at the last probe
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/scene/GameObject.h"
 #include "player/CanonController.h"
 
+namespace lb::game {
+
 void CannonBarrel::Awake() {
   restRotation_ = transform().localRotation();
   if (!cannon) cannon = GetComponentInParent<CanonController>();
@@ -22,3 +24,5 @@ void CannonBarrel::LateUpdate() {
   // Our x rotation lowers the forward axis for positive angles, hence the minus.
   transform().set_localRotation(restRotation_ * lb::Quat::Euler(-lb::Mathf::Lerp(lowDegrees, highDegrees, t), 0, 0));
 }
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class CanonController;
 
 // Tilts a cannon's barrel with its firing power, so the power reads on screen: lowest power
@@ -26,3 +28,5 @@ class CannonBarrel final : public lb::Component {
   lb::Quat restRotation_ = lb::Quat::identity;
   float shownPower_ = -1.0f;  // the power the pose shows; only a change moves it
 };
+
+}  // namespace lb::game

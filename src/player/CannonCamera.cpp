@@ -11,6 +11,8 @@
 #include "platform/scene/Transform.h"
 #include "player/DrawTrajectory.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kPortraitAspect = 9.0f / 16.0f;  // when no camera says otherwise
 }  // namespace
@@ -107,3 +109,5 @@ void CannonCamera::Place(lb::Vec3 centre, float distance) {
   const lb::Vec3 away = Away();
   transform().SetPositionAndRotation(centre + away * distance, lb::Quat::LookRotation(-away, lb::Vec3::up));
 }
+
+}  // namespace lb::game

@@ -7,11 +7,17 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class DrawTrajectory;
+
+}  // namespace lb::game
 
 namespace lb {
 class VirtualCamera;
 }
+
+namespace lb::game {
 
 // Sits on a cannon's virtual camera. While the cannon's flight path is shown it moves the camera
 // to see the whole path from above, behind and a little to one side, so that the arc reads as an
@@ -52,3 +58,5 @@ class CannonCamera : public lb::Component {
   lb::Vec3 centre_{};
   float distance_ = 0.0f;
 };
+
+}  // namespace lb::game

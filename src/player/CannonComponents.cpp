@@ -6,6 +6,8 @@
 #include "player/CannonCamera.h"
 #include "player/DrawTrajectory.h"
 
+namespace lb::game {
+
 void RegisterCannonComponents(lb::ComponentRegistry& registry) {
   registry.Register<DrawTrajectory>("DrawTrajectory")
       .Field("lineRenderer", &DrawTrajectory::lineRenderer)
@@ -31,3 +33,5 @@ void RegisterCannonComponents(lb::ComponentRegistry& registry) {
       .Field("lowDegrees", &CannonBarrel::lowDegrees)
       .Field("highDegrees", &CannonBarrel::highDegrees);
 }
+
+}  // namespace lb::game

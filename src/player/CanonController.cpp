@@ -20,6 +20,8 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/ObservableDisableTrigger.h"
 
+namespace lb::game {
+
 namespace {
 
 constexpr std::string_view kBallFolder = "Prefabs/ExplosiveBombs/";
@@ -180,3 +182,5 @@ void CanonController::OnBallDisabled(std::size_t index) {
   lb::Tweens(lb::WorldOf(*this)).Kill(ball->transform());
   canonBallPool->AddToPool(ball);
 }
+
+}  // namespace lb::game

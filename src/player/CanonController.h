@@ -16,6 +16,8 @@
 #include "player/IController.h"
 #include "race/Pool.h"
 
+namespace lb::game {
+
 class DrawTrajectory;
 
 // A stage cannon. The player's input takes it over (its camera takes the view, the stick turns
@@ -98,3 +100,5 @@ class CanonController : public CanonControllerBase, public IController {
   float canFireTimer = 0;           // time since level load at the last shot
   std::vector<BallFlight> flights;  // one per ball of the pool
 };
+
+}  // namespace lb::game

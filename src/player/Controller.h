@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "race/PortalTraveller.h"
 
+namespace lb::game {
+
 // Base of the racers' movement controllers (the player's body, the bots' agents), so that
 // passes and triggers can drive any racer alike.
 class Controller : public lb::Component, public PortalTraveller {
@@ -23,3 +25,5 @@ class Controller : public lb::Component, public PortalTraveller {
  protected:
   Controller() = default;
 };
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scenes/LayerMask.h"
 
+namespace lb::game {
+
 namespace {
 // How far on past a line that ends in the air the marker is looked for, in lines' lengths.
 constexpr int kStepsPastTheLine = 4;
@@ -105,3 +107,5 @@ void DrawTrajectory::HideLine() {
   landingPoint.reset();
   ShowMarker(false);
 }
+
+}  // namespace lb::game

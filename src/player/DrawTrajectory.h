@@ -10,6 +10,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 // Draws where a ball launched by one physics step of a force would fly, cut where the path first
 // meets the ground, and lays a marker where the ball itself would first touch the ground or a
 // target (a wall, a guard): the line follows the ball's centre, the marker its surface.
@@ -54,3 +56,5 @@ class DrawTrajectory : public lb::Component {
   void PlaceMarker(PointAt at);
   void ShowMarker(bool visible);
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@ namespace lb {
 class Transform;
 }
 
+namespace lb::game {
+
 // A machine the player's input can take over (the cannon).
 class IController {
  public:
@@ -28,3 +30,5 @@ class IController {
   IController(const IController&) = default;
   IController& operator=(const IController&) = default;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace lb::game {
+
 namespace {
 
 float Wrap360(float value) {
@@ -30,3 +32,5 @@ float MathfUtil::ClampAngle(float angle, float min, float max) {
   if (!Passes(angle, max, false)) angle = max;
   return angle;
 }
+
+}  // namespace lb::game

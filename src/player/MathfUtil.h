@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 // Angle helpers for aim limits; all angles in degrees.
 class MathfUtil {
  public:
@@ -7,3 +9,5 @@ class MathfUtil {
   // so is the result. An angle far outside the arc need not go to the nearer bound.
   static float ClampAngle(float angle, float min, float max);
 };
+
+}  // namespace lb::game

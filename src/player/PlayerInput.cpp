@@ -10,6 +10,8 @@
 #include "race/ColorType.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 IController* PlayerInput::InteractiveController() const { return interactiveController.get(); }
 
 void PlayerInput::Awake() {
@@ -77,3 +79,5 @@ void PlayerInput::DisableInteractiveController() {
   interactiveController = nullptr;
   if (controller) controller->Activate();
 }
+
+}  // namespace lb::game

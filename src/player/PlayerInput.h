@@ -10,6 +10,8 @@ namespace lb {
 class Joystick;
 }
 
+namespace lb::game {
+
 class BodyController;
 class CanonController;
 class ColorType;
@@ -44,3 +46,5 @@ class PlayerInput : public PlayerInputBase {
  private:
   void TakeOver(CanonController& cannon);
 };
+
+}  // namespace lb::game

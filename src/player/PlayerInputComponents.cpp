@@ -7,6 +7,8 @@
 #include "player/PlayerInput.h"
 #include "race/ColorType.h"
 
+namespace lb::game {
+
 void RegisterPlayerInputComponents(lb::ComponentRegistry& registry) {
   registry.Register<PlayerInput>("PlayerInput")
       .Extends<PlayerInputBase>()
@@ -14,3 +16,5 @@ void RegisterPlayerInputComponents(lb::ComponentRegistry& registry) {
       .Field("controller", &PlayerInput::controller)
       .Field("colorType", &PlayerInput::colorType);
 }
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/Destructible.h"
 
+namespace lb::game {
+
 void Bomb::Awake() {
   sphereCollider = GetComponent<lb::SphereCollider>();
   if (!sphereCollider) lb::Log::Error(*this, "no SphereCollider; its explosions have radius 0");
@@ -67,3 +69,5 @@ void Bomb::OnDisable() {
   if (autoDestroyTween) autoDestroyTween->Kill();
   autoDestroyTween.reset();
 }
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@ class ParticleSystem;
 class SphereCollider;
 }  // namespace lb
 
+namespace lb::game {
+
 // A fired cannonball. On its first contact with a destructible of a matching colour it explodes
 // and hands the contact point and its radius to that destructible; a flight that finds nothing
 // to destroy ends five seconds of real time after its first contact. Every flight ends in one
@@ -44,3 +46,5 @@ class Bomb : public lb::Component {
   lb::Vec3 initialScale = lb::Vec3::one;
   std::optional<lb::Tween> autoDestroyTween;  // armed once per flight, at its first contact
 };
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@
 #include "platform/scene/Transform.h"
 #include "race/DestructibleCharacter.h"
 
+namespace lb::game {
+
 void Bridge::Awake() {
   state = GetComponent<State>();
   if (!state) state = &gameObject().AddComponent<State>();
@@ -109,3 +111,5 @@ lb::Vec3 Bridge::ArrivalPoint(lb::Vec3 onward) const {
   (alongX ? point.x : point.z) += ahead;
   return point;
 }
+
+}  // namespace lb::game

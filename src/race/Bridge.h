@@ -12,6 +12,8 @@
 #include "race/Pass.h"
 #include "race/State.h"
 
+namespace lb::game {
+
 // Which bounds measure a bridge.
 enum class BoundsType { Mesh = 0, Collider = 1 };
 
@@ -51,3 +53,5 @@ class Bridge : public Pass, public lb::DebugDrawHandler {
 
   std::vector<bool> counted;  // per guard: a guard announced twice still counts once
 };
+
+}  // namespace lb::game

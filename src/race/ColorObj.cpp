@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace lb::game {
+
 namespace {
 constexpr std::array<std::string_view, 5> kNames{"Blue", "Green", "Pink", "Purple", "None"};
 }  // namespace
@@ -16,3 +18,5 @@ std::optional<ColorObj> ColorObjFromString(std::string_view name) {
     if (kNames[i] == name) return static_cast<ColorObj>(i);
   return std::nullopt;
 }
+
+}  // namespace lb::game

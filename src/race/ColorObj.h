@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace lb::game {
+
 // A racer's colour, shared by everything that belongs to that racer.
 enum class ColorObj : std::int32_t { Blue = 0, Green = 1, Pink = 2, Purple = 3, None = 4 };
 
@@ -11,3 +13,5 @@ enum class ColorObj : std::int32_t { Blue = 0, Green = 1, Pink = 2, Purple = 3, 
 // is outside the enumeration.
 std::string_view ToString(ColorObj color);
 std::optional<ColorObj> ColorObjFromString(std::string_view name);
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #include "race/ColorRegistryContainer.h"
 
+namespace lb::game {
+
 bool ColorRegistryContainer::IsMatch(const lb::GameObject& object, const lb::GameObject& other) {
   const ColorType* a = Live(Get(object));
   const ColorType* b = Live(Get(other));
@@ -21,3 +23,5 @@ ColorType* ColorRegistryContainer::GetObjectValue(const lb::GameObject& /*object
                                                   const lb::Ref<ColorType>& registered) {
   return registered.get();
 }
+
+}  // namespace lb::game

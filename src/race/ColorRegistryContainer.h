@@ -6,6 +6,8 @@
 #include "race/Pool.h"
 #include "race/RegistryContainerBase.h"
 
+namespace lb::game {
+
 // The one rule by which two objects belong together: equal colours.
 class ColorRegistryContainer : public RegistryContainerBase<ColorRegistryContainer, ColorType> {
  public:
@@ -23,3 +25,5 @@ class ColorRegistryContainer : public RegistryContainerBase<ColorRegistryContain
   ColorType* GetDefaultValue() override { return nullptr; }
   ColorType* GetObjectValue(const lb::GameObject& object, const lb::Ref<ColorType>& registered) override;
 };
+
+}  // namespace lb::game

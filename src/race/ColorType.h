@@ -5,6 +5,8 @@
 #include "platform/scene/Component.h"
 #include "race/ColorObj.h"
 
+namespace lb::game {
+
 // The colour of the object it sits on.
 class ColorType : public lb::Component {
  public:
@@ -15,3 +17,5 @@ class ColorType : public lb::Component {
 
   ColorObj type = ColorObj::None;  // level data
 };
+
+}  // namespace lb::game

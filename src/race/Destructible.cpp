@@ -7,6 +7,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void Destructible::OnCreated() {
   if (amountCanonballsToDestroyThisObject < 1) {
     lb::Log::Error(*this, "amountCanonballsToDestroyThisObject is {}, must be at least 1; using 1",
@@ -36,3 +38,5 @@ void Destructible::DestructRadius(lb::Vec3 position, float radius) {
     KelMessageBus::Publish(EventManager::OnDestructibleHit(this, position, false));
   }
 }
+
+}  // namespace lb::game

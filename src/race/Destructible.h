@@ -12,6 +12,8 @@ class Rigidbody;
 class Transform;
 }  // namespace lb
 
+namespace lb::game {
+
 // An obstacle that falls after a fixed number of bomb hits, breaking a share of itself at each
 // hit before the last. The final hit announces the destruction on the bus, once. Colour
 // filtering has already happened in the bomb.
@@ -56,3 +58,5 @@ class Destructible : public lb::Component {
  private:
   bool destroyed = false;
 };
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenService.h"
 
+namespace lb::game {
+
 void DestructibleCharacter::OnCreated() {
   Destructible::OnCreated();
   if (lb::Renderer* renderer = GetComponentInChildren<lb::Renderer>(true))
@@ -38,3 +40,5 @@ void DestructibleCharacter::DestructAll(lb::Vec3 /*position*/, float /*radius*/)
       .SetEase(lb::Ease::InQuad)
       .OnComplete([this] { lb::Destroy(gameObject()); });
 }
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@ class Collider;
 class Material;
 }  // namespace lb
 
+namespace lb::game {
+
 // A guard: each hit before the last makes it flinch and turns it redder; the final hit kills it,
 // and it shrinks away and leaves the level two seconds later.
 class DestructibleCharacter : public Destructible {
@@ -35,3 +37,5 @@ class DestructibleCharacter : public Destructible {
   int death_Hash = lb::Animator::StringToHash("Death");  // trigger
   int hit_Hash = lb::Animator::StringToHash("Hit");      // trigger
 };
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@
 #include "platform/tween/TweenService.h"
 #include "race/DestructibleWallBrick.h"
 
+namespace lb::game {
+
 namespace {
 // Explosion force magnitudes, as integers: [min, max).
 constexpr int kPartialForceMin = 500;
@@ -88,3 +90,5 @@ void DestructibleCastle::DestructAll(lb::Vec3 position, float radius) {
   DestructibleWall::DestructAll(position, radius);
   KelMessageBus::Publish(EventManager::OnLevelEndEvent());
 }
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@ namespace lb {
 class Collider;
 }
 
+namespace lb::game {
+
 // A wall of small pieces: each hit before the last breaks off its highest remaining pieces,
 // which fly off and shrink away; the final hit breaks off the rest and opens the way.
 class DestructibleWall : public Destructible {
@@ -42,3 +44,5 @@ class DestructibleCastle : public DestructibleWall {
  protected:
   void DestructAll(lb::Vec3 position, float radius) override;
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/math/Quat.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 void WallBrick::Fling(lb::Vec3 blast, float strength) {
   const lb::Vec3 away = transform().position() - blast;
   // Up and away, even for a brick lying below the blast.
@@ -32,3 +34,5 @@ void WallBrick::Update() {
   brick.set_localPosition(brick.localPosition() + velocity_ * seconds);
   brick.set_localRotation(lb::Quat::AngleAxis(spinSpeed_ * seconds, spinAxis_) * brick.localRotation());
 }
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
+namespace lb::game {
+
 // The look of a wall piece as it breaks off: the piece's child that carries its mesh, flung away
 // from the blast and tumbling for a moment while its piece shrinks. It only moves itself inside
 // its piece, so the piece's body, which the physics world holds like every other, moves exactly
@@ -29,3 +31,5 @@ class WallBrick final : public lb::Component {
   float spinSpeed_ = 0.0f;               // degrees per second
   double elapsed_ = 0.0;
 };
+
+}  // namespace lb::game

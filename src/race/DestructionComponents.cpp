@@ -9,6 +9,8 @@
 #include "race/GridSize.h"
 #include "race/StageCanonballSpawner.h"
 
+namespace lb::game {
+
 void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
   registry.Register<CollectableBomb>("CollectableBomb");
   registry.Register<StageCanonballSpawner>("StageCanonballSpawner")
@@ -25,3 +27,5 @@ void RegisterDestructionComponents(lb::ComponentRegistry& registry) {
   registry.Register<DestructibleCastle>("DestructibleCastle").Extends<DestructibleWall>();
   registry.Register<DestructibleCharacter>("DestructibleCharacter").Extends<Destructible>();
 }
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "race/FinishPose.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 namespace {
 constexpr int kFinishCameraPriority = 10000;
 constexpr double kGlideSeconds = 1.0;
@@ -39,3 +41,5 @@ void EndTrigger::OnTriggerEnter(lb::Collider& other) {
       .DelayedCall(kLevelEndDelaySeconds, [] { KelMessageBus::Publish(EventManager::OnLevelEndEvent{}); })
       .SetTarget(*this);
 }
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 // The finish line: stages the player's arrival and ends the level a few real seconds later.
 class EndTrigger : public lb::Component {
  public:
@@ -20,3 +22,5 @@ class EndTrigger : public lb::Component {
   lb::Ref<lb::ParticleSystem> confetti;
   lb::Ref<lb::VirtualCamera> vmCamera;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include "platform/math/Quat.h"
 
+namespace lb::game {
+
 // What the finish line needs of the player's body. The player layer's BodyController implements
 // it next to being a component, so the race rules can stage the arrival without depending on it.
 class IFinishPose {
@@ -17,3 +19,5 @@ class IFinishPose {
   IFinishPose(const IFinishPose&) = default;
   IFinishPose& operator=(const IFinishPose&) = default;
 };
+
+}  // namespace lb::game

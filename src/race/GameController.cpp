@@ -6,6 +6,8 @@
 #include "platform/lifecycle/World.h"
 #include "platform/tween/TweenService.h"
 
+namespace lb::game {
+
 namespace {
 constexpr std::size_t kTweenCapacity = 1000;
 }
@@ -62,3 +64,5 @@ void GameController::OnLevelEndEvent() {
   levelEnded = true;
   KelMessageBus::Publish(LumLevelEvents::OnSuccess{});
 }
+
+}  // namespace lb::game

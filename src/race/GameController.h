@@ -8,6 +8,8 @@
 #include "platform/scene/Ref.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 // The level's referee: holds the bots back until the start, decides the race at the first
 // arrival on the last stage and turns the end of the level into success or failure.
 class GameController : public lb::Component {
@@ -32,3 +34,5 @@ class GameController : public lb::Component {
   bool playerWon = false;   // only a race the player won may end in success
   bool levelEnded = false;  // OnFail or OnSuccess was published; a level ends once
 };
+
+}  // namespace lb::game

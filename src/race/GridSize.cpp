@@ -2,6 +2,8 @@
 
 namespace lb {
 
+using game::GridSize;
+
 void FieldTraits<GridSize>::Read(const Json& in, GridSize& out, FieldReader& reader) {
   GridSize read = out;
   const std::size_t before = reader.failures();

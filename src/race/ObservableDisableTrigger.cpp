@@ -1,5 +1,7 @@
 #include "race/ObservableDisableTrigger.h"
 
+namespace lb::game {
+
 lb::Observable<lb::Unit> ObservableDisableTrigger::WhenDisabledAsObservable() {
   if (!disabledSubject) disabledSubject = std::make_unique<lb::Subject<lb::Unit>>();
   return disabledSubject->AsObservable();
@@ -12,3 +14,5 @@ void ObservableDisableTrigger::OnDisable() {
 void ObservableDisableTrigger::RaiseOnCompletedOnDestroy() {
   if (disabledSubject) disabledSubject->OnCompleted();
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/rx/ObservableTriggerBase.h"
 #include "platform/rx/Subject.h"
 
+namespace lb::game {
+
 // Announces every disabling of its object (also a deactivation, as when a pool takes a copy
 // back). The value says only that it happened; late subscribers do not see earlier ones.
 class ObservableDisableTrigger : public lb::ObservableTriggerBase {
@@ -24,3 +26,5 @@ class ObservableDisableTrigger : public lb::ObservableTriggerBase {
  private:
   std::unique_ptr<lb::Subject<lb::Unit>> disabledSubject;  // made on first request
 };
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "platform/scene/Transform.h"
 #include "race/Destructible.h"
 
+namespace lb::game {
+
 // The obstacle that closes a stage towards the next one; a bridge or a portal.
 class Pass : public lb::Component {
  public:
@@ -37,3 +39,5 @@ class Pass : public lb::Component {
   bool isOpen = false;
   std::vector<lb::Ref<Destructible>> destructibles;
 };
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include "race/PlayerTracker.h"
 #include "race/Portal.h"
 
+namespace lb::game {
+
 void RegisterPassComponents(lb::ComponentRegistry& registry) {
   registry.RegisterEnum<BoundsType>("BoundsType", {{"Mesh", BoundsType::Mesh}, {"Collider", BoundsType::Collider}});
   registry.Register<Bridge>("Bridge")
@@ -16,3 +18,5 @@ void RegisterPassComponents(lb::ComponentRegistry& registry) {
   registry.Register<Portal>("Portal").Extends<Pass>().Field("teleportPoint", &Portal::teleportPoint);
   registry.Register<PlayerTracker>("PlayerTracker");
 }
+
+}  // namespace lb::game

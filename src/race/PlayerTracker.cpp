@@ -5,6 +5,8 @@
 #include "platform/scene/GameObject.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void PlayerTracker::Awake() {
   player = GetComponent<PlayerInputBase>();
   KelMessageBus::OnEvent<EventManager::OnPassDestroyed>()
@@ -21,3 +23,5 @@ void PlayerTracker::OnPassOpened(const Pass* opened) {
   if (!player) player = GetComponent<PlayerInputBase>();
   if (PlayerInputBase* input = player.get()) input->DisableInteractiveController();
 }
+
+}  // namespace lb::game

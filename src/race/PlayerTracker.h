@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 class Pass;
 
 // On the player's character: when the player's own pass opens, moves the player to the next
@@ -25,3 +27,5 @@ class PlayerTracker : public lb::Component {
  private:
   void OnPassOpened(const Pass* opened);
 };
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Instantiate.h"
 
+namespace lb::game {
+
 void PooledObjectQueue::push_back(lb::GameObject& object) {
   if (count_ == slots_.size()) {
     // Unroll the ring into a larger buffer, front first.
@@ -76,3 +78,5 @@ lb::GameObject* Pool::GetFromPool() {
   copy->SetActive(true);
   return copy;
 }
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Idle copies, first in first out. A ring over one buffer: once the pool has grown, giving copies
 // back and taking them again allocates nothing.
 class PooledObjectQueue {
@@ -58,3 +60,5 @@ class Pool {
   PooledObjectQueue pool_;
   lb::Ref<lb::GameObject> parent_;  // the scene's; new copies go under it
 };
+
+}  // namespace lb::game

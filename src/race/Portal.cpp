@@ -7,6 +7,8 @@
 #include "race/ColorRegistryContainer.h"
 #include "race/PortalTraveller.h"
 
+namespace lb::game {
+
 void Portal::Awake() {
   // The effect usually waits switched off until the portal opens.
   particle = GetComponentInChildren<lb::ParticleSystem>(true);
@@ -44,3 +46,5 @@ lb::Vec3 Portal::ArrivalPoint(lb::Vec3 onward) const {
   if (const lb::Transform* target = teleportPoint.get()) return target->position();
   return Pass::ArrivalPoint(onward);
 }
+
+}  // namespace lb::game

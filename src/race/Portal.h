@@ -9,6 +9,8 @@
 #include "platform/scene/Transform.h"
 #include "race/Pass.h"
 
+namespace lb::game {
+
 // A gate closed by one wall. Once the wall falls it sends every racer of its colour that touches
 // it to the teleport point.
 class Portal : public Pass {
@@ -36,3 +38,5 @@ class Portal : public Pass {
  private:
   void Open();
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include "platform/math/Vec3.h"
 
+namespace lb::game {
+
 // A racer's movement that a portal can carry elsewhere. The player's body and the bots'
 // navigation controller implement it; the portal finds it among the racer's components.
 class PortalTraveller {
@@ -12,3 +14,5 @@ class PortalTraveller {
   PortalTraveller() = default;
   ~PortalTraveller() = default;
 };
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "race/State.h"
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 void RegisterRaceComponents(lb::ComponentRegistry& registry) {
   registry.RegisterEnum<ColorObj>("ColorObj", {{"Blue", ColorObj::Blue},
                                                {"Green", ColorObj::Green},
@@ -26,3 +28,5 @@ void RegisterRaceComponents(lb::ComponentRegistry& registry) {
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
   registry.Register<SafetyNet>("SafetyNet").Field("dropDistance", &SafetyNet::dropDistance, {0.1, 1000});
 }
+
+}  // namespace lb::game

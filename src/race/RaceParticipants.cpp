@@ -4,6 +4,8 @@
 #include "platform/scene/Transform.h"
 #include "race/PortalTraveller.h"
 
+namespace lb::game {
+
 namespace {
 
 void MoveRacer(lb::Component& racer, lb::Vec3 position) {
@@ -18,3 +20,5 @@ void MoveRacer(lb::Component& racer, lb::Vec3 position) {
 void BotInputBase::PutBack(lb::Vec3 position) { MoveRacer(*this, position); }
 
 void PlayerInputBase::PutBack(lb::Vec3 position) { MoveRacer(*this, position); }
+
+}  // namespace lb::game

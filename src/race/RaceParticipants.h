@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class BotInput;
 
 // The bots and player layers derive BotInput, PlayerInput and CanonController from these, so the
@@ -59,3 +61,5 @@ class CanonControllerBase : public lb::Component {
  protected:
   CanonControllerBase() = default;
 };
+
+}  // namespace lb::game

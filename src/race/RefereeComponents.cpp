@@ -4,6 +4,8 @@
 #include "race/EndTrigger.h"
 #include "race/GameController.h"
 
+namespace lb::game {
+
 // The referee has no level data: whether the race is decided and which bots run are found out
 // as the level plays, so a file cannot preset them.
 void RegisterRefereeComponents(lb::ComponentRegistry& registry) {
@@ -13,3 +15,5 @@ void RegisterRefereeComponents(lb::ComponentRegistry& registry) {
       .Field("confetti", &EndTrigger::confetti)
       .Field("vmCamera", &EndTrigger::vmCamera);
 }
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Scene.h"
 
+namespace lb::game {
+
 void ReferenceManager::Awake() {
   for (lb::Scene* scene : lb::WorldOf(*this).loadedScenes()) {
     for (const auto& object : scene->objects()) {
@@ -20,3 +22,5 @@ void ReferenceManager::OnDestroy() {
   KelSceneSingletonBase::OnDestroy();
   references.clear();
 }
+
+}  // namespace lb::game

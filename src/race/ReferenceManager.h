@@ -9,6 +9,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Snapshot, taken when the level starts, of the behaviour components of every active object;
 // objects made later are not in it.
 class ReferenceManager : public KelSceneSingletonBase<ReferenceManager> {
@@ -34,3 +36,5 @@ class ReferenceManager : public KelSceneSingletonBase<ReferenceManager> {
  private:
   ReferenceMap references;
 };
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Per-level cache from scene object to its TGet component, so that tests run every frame cost one
 // hash look-up instead of a component search. Entries whose component was destroyed stay and
 // read as none.
@@ -69,3 +71,5 @@ class RegistryContainerBase : public KelSceneSingletonBase<T> {
   // Objects found without a TGet, with their count of components added at that search.
   std::pmr::unordered_map<std::uint64_t, std::uint32_t> misses{&missArena};
 };
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "race/ColorType.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void SafetyNet::Awake() {
   levelStart = transform().position();
   groundHeight = levelStart.y;
@@ -55,3 +57,5 @@ void SafetyNet::PutBack(FallingRacer& racer) {
   // The start is where it stands now; falling from there again is caught again.
   groundHeight = start.y;
 }
+
+}  // namespace lb::game

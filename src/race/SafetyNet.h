@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 // Catches a racer that has fallen off the track. Each frame, after the racers and agents have
 // moved, it notes the height of the racer while it stands on ground; once the racer is more than
 // `dropDistance` below the last such height it puts the racer back at the start of its current
@@ -35,3 +37,5 @@ class SafetyNet : public lb::Component {
   lb::Vec3 levelStart{};      // where it stood when created, for a level without a stage manager
   float groundHeight = 0.0f;  // m; of the racer when it last stood on ground
 };
+
+}  // namespace lb::game

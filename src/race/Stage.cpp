@@ -4,6 +4,8 @@
 #include "platform/scene/GameObject.h"
 #include "race/ColorRegistryContainer.h"
 
+namespace lb::game {
+
 namespace {
 
 // The single element on the racer's colour; a second match is bad level data.
@@ -38,7 +40,13 @@ CanonControllerBase* Stage::GetCanon(const lb::GameObject& racer) const {
   return FindMatching(stageData.canons, racer, gameObject(), "cannon");
 }
 
+}  // namespace lb::game
+
 namespace lb {
+
+using game::CanonControllerBase;
+using game::Pass;
+using game::StageData;
 
 void FieldTraits<StageData>::Read(const Json& in, StageData& out, FieldReader& reader) {
   if (!in.is_object()) {

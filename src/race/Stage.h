@@ -9,6 +9,8 @@
 #include "race/Pass.h"
 #include "race/RaceParticipants.h"
 
+namespace lb::game {
+
 // One stage of the track as set in the level data.
 struct StageData {
   int index = 0;                                     // place on the track; 0 is the start
@@ -33,14 +35,16 @@ class Stage : public lb::Component {
   StageData stageData;
 };
 
+}  // namespace lb::game
+
 namespace lb {
 
 // {"index": 0, "passes": [{"ref": ..}], "canons": [{"ref": ..}]}; keys left out keep their value.
 template <>
-struct FieldTraits<StageData> {
-  static void Read(const Json& in, StageData& out, FieldReader& reader);
-  static Json Write(const StageData& value, FieldWriter& writer);
-  static void Remap(StageData& value, const CloneMap& copies);
+struct FieldTraits<game::StageData> {
+  static void Read(const Json& in, game::StageData& out, FieldReader& reader);
+  static Json Write(const game::StageData& value, FieldWriter& writer);
+  static void Remap(game::StageData& value, const CloneMap& copies);
 };
 
 }  // namespace lb

@@ -18,6 +18,8 @@
 #include "race/ColorType.h"
 #include "race/ObservableDisableTrigger.h"
 
+namespace lb::game {
+
 namespace {
 
 constexpr double kPopInSeconds = 0.5;
@@ -190,3 +192,5 @@ void StageCanonballSpawner::OnBallTaken(lb::GameObject& ball) {
 }
 
 void StageCanonballSpawner::OnDestroy() { disposables.Dispose(); }
+
+}  // namespace lb::game

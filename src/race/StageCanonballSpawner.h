@@ -17,6 +17,8 @@
 #include "race/GridSize.h"
 #include "race/Pool.h"
 
+namespace lb::game {
+
 // Lays collectable cannonballs of random colours (of every colour, or of the listed ones) on a grid, one per point, and
 // puts a new ball on a point some time after its ball was taken. One pool per colour template.
 class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler {
@@ -82,3 +84,5 @@ class StageCanonballSpawner : public lb::Component, public lb::DebugDrawHandler 
   lb::CompositeDisposable disposables;
   bool reportedNoPools_ = false;
 };
+
+}  // namespace lb::game

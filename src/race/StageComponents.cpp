@@ -6,6 +6,8 @@
 #include "race/Stage.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 void RegisterStageComponents(lb::ComponentRegistry& registry) {
   // Bases first, so the later layers' classes can extend them.
   registry.Register<Pass>("Pass");
@@ -15,3 +17,5 @@ void RegisterStageComponents(lb::ComponentRegistry& registry) {
   registry.Register<Stage>("Stage").Field("stageData", &Stage::stageData, {0, 99});
   registry.Register<StageManager>("StageManager").Field("stageSize", &StageManager::stageSize, {0, 10000});
 }
+
+}  // namespace lb::game

@@ -12,6 +12,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 namespace {
 constexpr float kRandomPointRadius = 5.0f;
 }
@@ -146,3 +148,5 @@ void StageManager::OnDrawDebug() {
       lb::Debug::DrawSphere(lb::WorldOf(*this), stage->transform().position(), 0.1f, lb::Rgba::blue);
   }
 }
+
+}  // namespace lb::game

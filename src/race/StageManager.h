@@ -12,6 +12,8 @@
 #include "race/RaceParticipants.h"
 #include "race/Stage.h"
 
+namespace lb::game {
+
 // The level's ordered stages and the stage each racer is on.
 class StageManager : public KelSceneSingletonBase<StageManager>, public lb::DebugDrawHandler {
  public:
@@ -64,3 +66,5 @@ class StageManager : public KelSceneSingletonBase<StageManager>, public lb::Debu
   Stage* StageAt(int position) const;
   lb::Vec3 StageStart(int position, const lb::GameObject& racer, lb::Vec3 levelStart) const;
 };
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include "platform/scene/Component.h"
 #include "race/StateEnm.h"
 
+namespace lb::game {
+
 // Whether the walkable surface it sits on is closed; bridges open theirs.
 class State : public lb::Component {
  public:
@@ -17,3 +19,5 @@ class State : public lb::Component {
 
   StateEnm state = StateEnm::Locked;  // level data
 };
+
+}  // namespace lb::game

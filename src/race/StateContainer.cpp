@@ -1,5 +1,7 @@
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 bool StateContainer::IsLocked(const lb::GameObject& object) {
   const State* state = Live(Get(object));
   return state && state->Value() == StateEnm::Locked;
@@ -8,3 +10,5 @@ bool StateContainer::IsLocked(const lb::GameObject& object) {
 State* StateContainer::GetObjectValue(const lb::GameObject& /*object*/, const lb::Ref<State>& registered) {
   return registered.get();
 }
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include "race/RegistryContainerBase.h"
 #include "race/State.h"
 
+namespace lb::game {
+
 // Reads the lock state of walkable surfaces.
 class StateContainer : public RegistryContainerBase<StateContainer, State> {
  public:
@@ -17,3 +19,5 @@ class StateContainer : public RegistryContainerBase<StateContainer, State> {
   State* GetDefaultValue() override { return nullptr; }
   State* GetObjectValue(const lb::GameObject& object, const lb::Ref<State>& registered) override;
 };
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #include "race/StateEnm.h"
 
+namespace lb::game {
+
 std::string_view ToString(StateEnm state) {
   switch (state) {
     case StateEnm::Locked: return "Locked";
@@ -13,3 +15,5 @@ std::optional<StateEnm> StateEnmFromString(std::string_view name) {
   if (name == "Unlocked") return StateEnm::Unlocked;
   return std::nullopt;
 }
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 namespace lb {
 class Animator;
 }
+
+namespace lb::game {
 class LumCharacterAnimationParameterSettings;
 
 // The animation part of a toolkit character.
@@ -28,3 +30,5 @@ class ILumCharacterAnimationController {
   virtual void PlayJoyfulJumpAnimation() = 0;
   virtual void StopMovement() = 0;
 };
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 class ILumCharacterAnimationController;
 class ILumCharacterInputController;
 class ILumCharacterMovementController;
@@ -16,3 +18,5 @@ class ILumCharacterController {
   virtual ILumCharacterMovementController* MovementController() = 0;
   virtual void SetMovementController(ILumCharacterMovementController* controller) = 0;
 };
+
+}  // namespace lb::game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 // Where a toolkit character's steering comes from.
 class ILumCharacterInputController {
  public:
@@ -11,3 +13,5 @@ class ILumCharacterInputController {
   virtual float VerticalAxisValue() = 0;
   virtual void SetVerticalAxisValue(float value) = 0;
 };
+
+}  // namespace lb::game

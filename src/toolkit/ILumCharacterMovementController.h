@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lb::game {
+
 class ILumCharacterAnimationController;
 class ILumCharacterInputController;
 class LumCharacterMovementSettings;
@@ -21,3 +23,5 @@ class ILumCharacterMovementController {
   virtual void Move(float horizontalAxisValue) = 0;
   virtual void Move(float horizontalAxisValue, float verticalAxisValue) = 0;
 };
+
+}  // namespace lb::game

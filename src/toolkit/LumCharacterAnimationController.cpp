@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 lb::Animator* LumCharacterAnimationController::AnimationComponent() {
   if (!anim) {
     anim = GetComponent<lb::Animator>();
@@ -56,3 +58,5 @@ void LumCharacterAnimationController::PlayJumpAnimation() {
 void LumCharacterAnimationController::PlayJoyfulJumpAnimation() {
   Play(&LumCharacterAnimationParameterSettings::JoyfulJumpParameterHashId);
 }
+
+}  // namespace lb::game

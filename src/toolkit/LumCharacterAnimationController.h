@@ -13,6 +13,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // Drives a toolkit character's animator through the parameters named in its settings.
 class LumCharacterAnimationController : public lb::Component, public ILumCharacterAnimationController {
  public:
@@ -50,3 +52,5 @@ class LumCharacterAnimationController : public lb::Component, public ILumCharact
   lb::Ref<LumCharacterAnimationParameterSettings> parameterSettings;  // level data
   bool isDeath = false;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include "platform/animation/Animator.h"
 
+namespace lb::game {
+
 void LumCharacterAnimationParameterSettings::Initialize() {
   deathBackwardParameterHashId_ = lb::Animator::StringToHash(deathBackwardParameterName);
   deathForwardParameterHashId_ = lb::Animator::StringToHash(deathForwardParameterName);
@@ -11,3 +13,5 @@ void LumCharacterAnimationParameterSettings::Initialize() {
   joyfulJumpParameterHashId_ = lb::Animator::StringToHash(joyfulJumpParameterName);
   moveSpeedParameterHashId_ = lb::Animator::StringToHash(moveSpeedParameterName);
 }
+
+}  // namespace lb::game

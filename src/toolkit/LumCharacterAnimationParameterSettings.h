@@ -5,6 +5,8 @@
 
 #include "platform/data/DataAsset.h"
 
+namespace lb::game {
+
 // The animation parameter names of a toolkit character and their hashed handles, which
 // Initialize computes.
 class LumCharacterAnimationParameterSettings : public lb::DataAsset {
@@ -36,3 +38,5 @@ class LumCharacterAnimationParameterSettings : public lb::DataAsset {
   std::int32_t joyfulJumpParameterHashId_ = 0;
   std::int32_t moveSpeedParameterHashId_ = 0;
 };
+
+}  // namespace lb::game

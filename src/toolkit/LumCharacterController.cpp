@@ -2,6 +2,8 @@
 
 #include "toolkit/LumCharacterParts.h"
 
+namespace lb::game {
+
 ILumCharacterAnimationController* LumCharacterController::AnimationController() {
   return FindCharacterPart<ILumCharacterAnimationController>(*this, animationController);
 }
@@ -29,3 +31,5 @@ void LumCharacterController::SetMovementController(ILumCharacterMovementControll
 void LumCharacterController::Start() {
   if (ILumCharacterAnimationController* animation = AnimationController()) animation->Initialize();
 }
+
+}  // namespace lb::game

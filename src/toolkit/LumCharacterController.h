@@ -9,6 +9,8 @@
 #include "toolkit/ILumCharacterInputController.h"
 #include "toolkit/ILumCharacterMovementController.h"
 
+namespace lb::game {
+
 // Holds a toolkit character's parts together and initialises its animation when started.
 class LumCharacterController : public lb::Component, public ILumCharacterController {
  public:
@@ -30,3 +32,5 @@ class LumCharacterController : public lb::Component, public ILumCharacterControl
   lb::Ref<lb::Component> inputController;
   lb::Ref<lb::Component> movementController;
 };
+
+}  // namespace lb::game

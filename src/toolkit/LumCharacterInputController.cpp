@@ -2,6 +2,8 @@
 
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 lb::Joystick* LumCharacterInputController::CurrentJoystick() {
   if (!joystick) joystick = lb::WorldOf(*this).FindObjectOfType<lb::Joystick>();
   return joystick.get();
@@ -16,3 +18,5 @@ float LumCharacterInputController::VerticalAxisValue() {
   if (lb::Joystick* stick = CurrentJoystick()) verticalAxisValue = stick->Vertical();
   return verticalAxisValue;
 }
+
+}  // namespace lb::game

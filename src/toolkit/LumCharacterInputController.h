@@ -7,6 +7,8 @@
 #include "platform/ui/Joystick.h"
 #include "toolkit/ILumCharacterInputController.h"
 
+namespace lb::game {
+
 // A toolkit character's input from the on-screen joystick.
 class LumCharacterInputController : public lb::Component, public ILumCharacterInputController {
  public:
@@ -27,3 +29,5 @@ class LumCharacterInputController : public lb::Component, public ILumCharacterIn
   float horizontalAxisValue = 0;
   float verticalAxisValue = 0;
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/scene/Transform.h"
 #include "toolkit/LumCharacterParts.h"
 
+namespace lb::game {
+
 ILumCharacterAnimationController* LumCharacterMovementController::AnimationController() {
   return FindCharacterPart<ILumCharacterAnimationController>(*this, animationController);
 }
@@ -54,3 +56,5 @@ void LumCharacterMovementController::ReportMissing(std::string_view what) {
   reportedMissing_ = true;
   lb::Log::Error(*this, "no {}; it does not move", what);
 }
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // Runs a toolkit character forward along its own facing and turns it by the horizontal axis.
 class LumCharacterMovementController : public lb::Component, public ILumCharacterMovementController {
  public:
@@ -44,3 +46,5 @@ class LumCharacterMovementController : public lb::Component, public ILumCharacte
   lb::Ref<lb::Component> inputController;
   bool reportedMissing_ = false;
 };
+
+}  // namespace lb::game

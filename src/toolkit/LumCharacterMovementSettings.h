@@ -7,6 +7,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // How a toolkit character moves; set in its data asset.
 class LumCharacterMovementSettings : public lb::DataAsset {
  public:
@@ -24,3 +26,5 @@ class LumCharacterMovementSettings : public lb::DataAsset {
  private:
   friend void RegisterToolkitComponents(lb::ComponentRegistry& registry);
 };
+
+}  // namespace lb::game

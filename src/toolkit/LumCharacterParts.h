@@ -4,6 +4,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // The part of a toolkit character kept in `slot`, else the first one on the same object or
 // among its children, kept from then on. Parts are components, so the slot notices when one goes.
 template <class Part>
@@ -20,3 +22,5 @@ template <class Part>
 void SetCharacterPart(lb::Ref<lb::Component>& slot, Part* part) {
   slot = dynamic_cast<lb::Component*>(part);
 }
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/lifecycle/World.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 namespace {
 lb::Vec3 PointerPosition() {
   const lb::Vec2 position = lb::Input::mousePosition();
@@ -34,3 +36,5 @@ float LumClampedObjectRotationWithTouchAndMouse::ClampAngle(float angle, float f
   if (angle > to) return to;
   return angle;
 }
+
+}  // namespace lb::game

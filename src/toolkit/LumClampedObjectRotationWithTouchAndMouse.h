@@ -5,6 +5,8 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
+namespace lb::game {
+
 // Turns its object by dragging the primary pointer (mouse button 0 or the first touch), within
 // limits: up and down drags tilt it about x, sideways drags turn it about y.
 class LumClampedObjectRotationWithTouchAndMouse : public lb::Component {
@@ -31,3 +33,5 @@ class LumClampedObjectRotationWithTouchAndMouse : public lb::Component {
   lb::Vec3 delta{};    // pointer movement since the last frame it was read, pixels
   lb::Vec3 lastPos{};  // pointer position then
 };
+
+}  // namespace lb::game

@@ -4,6 +4,8 @@
 
 #include "toolkit/LumCharacterMovementController.h"
 
+namespace lb::game {
+
 // A toolkit character that moves by its input every frame.
 class LumContinuousCharacterMovementController : public LumCharacterMovementController {
  public:
@@ -12,3 +14,5 @@ class LumContinuousCharacterMovementController : public LumCharacterMovementCont
 
   void Update() override { Move(); }
 };
+
+}  // namespace lb::game

@@ -6,6 +6,8 @@
 #include "platform/ui/Joystick.h"
 #include "toolkit/LumSteerController.h"
 
+namespace lb::game {
+
 // Steers by the on-screen joystick when its owner calls Steer().
 class LumJoystickSteerController : public LumSteerController {
  public:
@@ -22,3 +24,5 @@ class LumJoystickSteerController : public LumSteerController {
  private:
   lb::Ref<lb::Joystick> joystick;
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void LumLineRendererSetter::Start() {
   lineRenderer = GetComponent<lb::LineRenderer>();
   if (!lineRenderer) {
@@ -30,3 +32,5 @@ void LumLineRendererSetter::SetTarget(lb::Transform* target) {
   targetPoint = target;
   isTargetNulled = false;
 }
+
+}  // namespace lb::game

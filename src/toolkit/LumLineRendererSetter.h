@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 // Keeps the line renderer of its object drawn from one transform to another; hides the line
 // while either end is missing.
 class LumLineRendererSetter : public lb::Component {
@@ -28,3 +30,5 @@ class LumLineRendererSetter : public lb::Component {
   bool isTargetNulled = false;  // the line was hidden for a missing end
   lb::Ref<lb::LineRenderer> lineRenderer;
 };
+
+}  // namespace lb::game

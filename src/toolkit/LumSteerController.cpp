@@ -5,6 +5,8 @@
 #include "platform/scene/Transform.h"
 #include "toolkit/KelCrossPlatformAxis.h"
 
+namespace lb::game {
+
 void LumSteerController::Steer(float horizontal, float vertical) {
   switch (SteerMode()) {
     case LumSteerMode::Horizontal: {
@@ -33,3 +35,5 @@ void LumSteerController::OnSteerHorizontal(float horizontal) {
   if (!IsRotatable()) direction = direction + lb::Vec3{horizontal, 0, 0};
   body.Translate(body.TransformDirection(direction * (deltaTime * CurrentSpeed())));
 }
+
+}  // namespace lb::game

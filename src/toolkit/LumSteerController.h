@@ -9,6 +9,8 @@ namespace lb {
 class ComponentRegistry;
 }
 
+namespace lb::game {
+
 // Steers its object by two axes: over the ground in world directions, or forward with turning.
 // Its owner calls Steer; nothing here runs by itself.
 class LumSteerController : public lb::Component {
@@ -44,3 +46,5 @@ class LumSteerController : public lb::Component {
  private:
   friend void RegisterToolkitComponents(lb::ComponentRegistry& registry);
 };
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@
 #include "toolkit/LumLineRendererSetter.h"
 #include "toolkit/LumSteerController.h"
 
+namespace lb::game {
+
 void RegisterToolkitComponents(lb::ComponentRegistry& registry) {
   registry.RegisterEnum<LumSteerMode>("LumSteerMode", {{"AllDirections", LumSteerMode::AllDirections},
                                                        {"Horizontal", LumSteerMode::Horizontal},
@@ -61,3 +63,5 @@ void RegisterToolkitComponents(lb::ComponentRegistry& registry) {
       .Field("startPoint", &LumLineRendererSetter::startPoint)
       .Field("targetPoint", &LumLineRendererSetter::targetPoint);
 }
+
+}  // namespace lb::game

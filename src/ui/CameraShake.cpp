@@ -6,6 +6,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/lifecycle/World.h"
 
+namespace lb::game {
+
 void CameraShake::Kick(float amount) { trauma_ = std::clamp(trauma_ + amount, 0.0f, 1.0f); }
 
 lb::Vec3 CameraShake::OffsetAt(float trauma, float seconds) const {
@@ -33,3 +35,5 @@ void CameraShake::OnDisable() {
     if (lb::Camera* camera = lb::Camera::main(lb::WorldOf(*this))) camera->shakeOffset = lb::Vec3::zero;
   shaking_ = false;
 }
+
+}  // namespace lb::game

@@ -5,6 +5,8 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
+namespace lb::game {
+
 // A short shake of the drawn view: kicks add trauma that decays over real time, and the main
 // camera's shake offset follows trauma squared, so small hits tremble and breaks jolt. Only the
 // drawing moves; the camera's transform, and all the game reads of it, stays where it is.
@@ -30,3 +32,5 @@ class CameraShake : public lb::Component {
   float trauma_ = 0.0f;
   bool shaking_ = false;  // an offset was set and must be cleared once trauma is gone
 };
+
+}  // namespace lb::game

@@ -13,6 +13,8 @@
 #include "race/RaceParticipants.h"
 #include "ui/RaceFeedbackText.h"
 
+namespace lb::game {
+
 namespace {
 
 // Writes the number into the label's own string: short numbers fit its inline buffer.
@@ -103,3 +105,5 @@ void CarriedBallsCounter::Follow(const Entry& entry, const View& view) const {
   rect.anchoredPosition = onScreen.z > 0 ? lb::Vec2{(onScreen.x - screen.x) / scale, (onScreen.y - screen.y) / scale}
                                          : lb::Vec2{-10000, -10000};
 }
+
+}  // namespace lb::game

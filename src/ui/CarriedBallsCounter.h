@@ -11,11 +11,18 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
+namespace lb::game {
+
 class BodyBackpack;
+
+}  // namespace lb::game
+
 namespace lb {
 class Camera;
 class Canvas;
 }  // namespace lb
+
+namespace lb::game {
 
 // How many balls each racer carries: the player's count in a label of the interface, each bot's
 // in a small label that follows the bot on screen, above its head, shown while it carries any.
@@ -55,3 +62,5 @@ class CarriedBallsCounter : public lb::Component {
   std::vector<Entry> entries_;
   lb::Ref<lb::Canvas> canvas_;  // the nearest canvas on this object or above it
 };
+
+}  // namespace lb::game

@@ -8,6 +8,8 @@
 #include "race/ColorType.h"
 #include "ui/RaceFeedbackText.h"
 
+namespace lb::game {
+
 void FirstArrivalBanner::Awake() {
   // Only fades: a hidden banner keeps its object active, so it still hears the race.
   SetCanChangeVisibilitySelf(false);
@@ -47,3 +49,5 @@ void FirstArrivalBanner::Announce(std::optional<ColorObj> bot) {
                        if (!IsDestroyed()) Hide();
                      }));
 }
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "race/ColorObj.h"
 #include "ui/LumBaseView.h"
 
+namespace lb::game {
+
 // A banner across the screen when the race is decided, that is when the first racer reaches the
 // last stage: "You're first!" for the player, "Pink is first" for a bot, in the racer's colour,
 // shown for a few seconds. It fades in and out on its canvas group and its object stays active
@@ -30,3 +32,5 @@ class FirstArrivalBanner : public LumBaseView {
   lb::CompositeDisposable subscriptions_;
   lb::SerialDisposable hideTimer_;
 };
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "ui/CameraShake.h"
 #include "ui/RaceFeedbackText.h"
 
+namespace lb::game {
+
 void ImpactEffects::Start() {
   // Emitters make their buffers on the first play; made now, a hit in the race allocates nothing.
   for (auto* list : {&hitEffects, &breakEffects})
@@ -54,3 +56,5 @@ void ImpactEffects::PlayHit(const Destructible& target, lb::Vec3 position, bool 
     shake->Kick(!final ? hitShake : castle ? castleShake : breakShake);
   }
 }
+
+}  // namespace lb::game

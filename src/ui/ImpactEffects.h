@@ -9,6 +9,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 class CameraShake;
 class Destructible;
 
@@ -41,3 +43,5 @@ class ImpactEffects : public lb::Component {
   std::size_t nextHit_ = 0;
   std::size_t nextBreak_ = 0;
 };
+
+}  // namespace lb::game

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 void KelEffectsPlayer::Play() {
   if (effects) effects->SetActive(true);
 }
@@ -11,3 +13,5 @@ void KelEffectsPlayer::PlayAt(lb::Vec3 position) {
   effects->transform().set_position(position);
   effects->SetActive(true);
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+namespace lb::game {
+
 // Plays a celebration by activating an object holding effects (particle systems that play
 // when enabled), kept inactive until then.
 class KelEffectsPlayer : public lb::Component {
@@ -20,3 +22,5 @@ class KelEffectsPlayer : public lb::Component {
 
   lb::Ref<lb::GameObject> effects;  // level data
 };
+
+}  // namespace lb::game

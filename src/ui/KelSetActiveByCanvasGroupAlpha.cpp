@@ -3,6 +3,8 @@
 #include "platform/rx/FrameObservables.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 lb::CanvasGroup& KelSetActiveByCanvasGroupAlpha::CanvasGroup() {
   if (!canvasGroup) {
     lb::CanvasGroup* found = GetComponent<lb::CanvasGroup>();
@@ -22,3 +24,5 @@ void KelSetActiveByCanvasGroupAlpha::Start() {
 }
 
 void KelSetActiveByCanvasGroupAlpha::OnDestroy() { Disposables().Dispose(); }
+
+}  // namespace lb::game

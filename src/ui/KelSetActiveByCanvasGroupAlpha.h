@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/CanvasGroup.h"
 
+namespace lb::game {
+
 // Keeps its object active exactly while its canvas group's alpha is above 0, checked once per
 // frame. Beside a view that only fades, it switches the view off when a fade-out reaches 0 and
 // on again as soon as a fade-in raises the alpha.
@@ -26,3 +28,5 @@ class KelSetActiveByCanvasGroupAlpha : public lb::Component {
  private:
   lb::CompositeDisposable disposables_;
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "platform/lifecycle/World.h"
 #include "ui/SmoothFollowStep.h"
 
+namespace lb::game {
+
 void KelTargetPositionFollower::SetCamera() {
   offset += lb::Vec3{1, 0, -5};
   transform().set_localEulerAngles({40, -10, 0});
@@ -20,3 +22,5 @@ void KelTargetPositionFollower::LateUpdate() {
   self.set_position(
       SmoothFollowStep(self.position(), goal, velocity, kSmoothTime, lb::WorldOf(*this).time().deltaTime()));
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 // Eases its object towards a world-space offset from a target after all movement of the frame,
 // with two preset camera placements. Never rotates it while following.
 class KelTargetPositionFollower : public lb::Component {
@@ -31,3 +33,5 @@ class KelTargetPositionFollower : public lb::Component {
   lb::Ref<lb::Transform> target;
   lb::Vec3 velocity{};  // the easing's state
 };
+
+}  // namespace lb::game

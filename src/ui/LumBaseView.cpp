@@ -3,6 +3,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenService.h"
 
+namespace lb::game {
+
 lb::CanvasGroup& LumBaseView::CanvasGroup() {
   if (!canvasGroup) {
     lb::CanvasGroup* found = GetComponent<lb::CanvasGroup>();
@@ -48,3 +50,5 @@ void LumBaseView::FinishFade(bool shown) {
   CanvasGroup().blocksRaycasts = shown;
   if (!shown) ChangeVisibilitySelf(false);
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 
+namespace lb::game {
+
 // An overlay of the interface shown and hidden by fading its canvas group. Fades run on real
 // time, so a paused game (time scale 0) still shows its views.
 class LumBaseView : public lb::Component {
@@ -54,3 +56,5 @@ class LumMainMenuView : public lb::Component {
  public:
   std::string_view typeName() const override { return "LumMainMenuView"; }
 };
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/rx/FrameObservables.h"
 #include "ui/KelEffectsPlayer.h"
 
+namespace lb::game {
+
 void LumEndLevelViewBase::Start() {
   RegisterEventHandlers();
   // Hidden from the first drawn frame whatever the level data says: the level shows, not its end.
@@ -79,3 +81,5 @@ void LumFailLevelView::HandleOnRestartButtonClick() { HideAndPublish<LumLevelEve
 void LumFailLevelView::HandleOnFailLevelEvent(const LumLevelEvents::OnFail& ev) {
   ShowWithDelay(ev.ShowViewDelaySeconds);
 }
+
+}  // namespace lb::game

@@ -10,6 +10,8 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/LumBaseView.h"
 
+namespace lb::game {
+
 // A view shown a moment after the level ended, with buttons to go on or to play it again. It
 // hides itself at once when it starts, whatever alpha the level data gives it; it must be active
 // when the level starts, or it never hears the end of the level.
@@ -73,3 +75,5 @@ class LumFailLevelView : public LumEndLevelViewBase {
   void HandleOnRestartButtonClick() override;
   virtual void HandleOnFailLevelEvent(const LumLevelEvents::OnFail& ev);
 };
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 #include "level/LumLevelInfoService.h"
 #include "platform/rx/FrameObservables.h"
 
+namespace lb::game {
+
 std::string FormatLevelNumber(std::string_view format, std::int64_t number) {
   static constexpr std::string_view kPlaceholder = "{0}";
   const std::string digits = std::to_string(number);
@@ -47,3 +49,5 @@ void LumFakeLevelIndexTextView::Hide() {
   LumBaseView::Hide();
   hideDisposable_.Clear();
 }
+
+}  // namespace lb::game

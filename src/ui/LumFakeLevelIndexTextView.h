@@ -10,6 +10,8 @@
 #include "platform/ui/Graphic.h"
 #include "ui/LumBaseView.h"
 
+namespace lb::game {
+
 // The "Level N" label: N counts the levels the player has advanced through, read afresh from
 // the level progress played by each time the label shows (every time its object becomes active).
 // By default it only fades and never switches its own object off.
@@ -51,3 +53,5 @@ class LumFakeLevelIndexTextView : public LumBaseView {
 
 // `format` with every "{0}" replaced by `number`.
 std::string FormatLevelNumber(std::string_view format, std::int64_t number);
+
+}  // namespace lb::game

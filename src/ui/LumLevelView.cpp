@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+namespace lb::game {
+
 void LumLevelView::SetValue(std::int32_t index) {
   value = index;
   if (txtValue) txtValue->text = std::to_string(static_cast<std::int64_t>(index) + 1);
@@ -24,3 +26,5 @@ void LumLevelView::UnLock() {
 void LumLevelView::Open() {
   if (btn) btn->onClick().Invoke();
 }
+
+}  // namespace lb::game

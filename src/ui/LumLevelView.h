@@ -11,6 +11,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiEvent.h"
 
+namespace lb::game {
+
 // One numbered level button of the level select.
 class LumLevelView : public lb::Component {
  public:
@@ -34,3 +36,5 @@ class LumLevelView : public lb::Component {
  private:
   std::vector<lb::Disposable> openListeners_;
 };
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/routine/RoutineService.h"
 #include "platform/scene/GameObject.h"
 
+namespace lb::game {
+
 void LumLevelsView::Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t levelCount,
                                OpenLevelHandler onOpenLevel) {
   SetLevelCount(levelCount);
@@ -52,3 +54,5 @@ lb::Routine LumLevelsView::CentreOnUnlocked() {
   co_await lb::WaitForSeconds(kCentreDelaySeconds);
   if (scrollList) scrollList->ScrollToIndex(UnlockedMaxLevelIndex());
 }
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/LumLevelView.h"
 
+namespace lb::game {
+
 // The level select: a snapping horizontal list of numbered level buttons, locked above the
 // highest unlocked level, and an optional button that opens the level in the centre.
 class LumLevelsView : public lb::Component {
@@ -50,3 +52,5 @@ class LumLevelsView : public lb::Component {
   std::vector<lb::Ref<LumLevelView>> levels_;
   std::vector<lb::Disposable> openButtonListeners_;
 };
+
+}  // namespace lb::game

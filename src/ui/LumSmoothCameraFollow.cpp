@@ -3,6 +3,8 @@
 #include "platform/lifecycle/World.h"
 #include "ui/SmoothFollowStep.h"
 
+namespace lb::game {
+
 void LumSmoothCameraFollow::LateUpdate() {
   lb::Transform* followed = Target();
   if (!followed) return;
@@ -14,3 +16,5 @@ void LumSmoothCameraFollow::LateUpdate() {
   else
     self.set_position(goal);
 }
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+namespace lb::game {
+
 // Keeps its object (usually a camera) at a world-space offset from a target, after all movement
 // of the frame, either rigidly or eased. Never rotates it.
 class LumSmoothCameraFollow : public lb::Component {
@@ -30,3 +32,5 @@ class LumSmoothCameraFollow : public lb::Component {
   lb::Ref<lb::Transform> target;
   lb::Vec3 velocity{};  // the easing's state; a new target keeps it
 };
+
+}  // namespace lb::game

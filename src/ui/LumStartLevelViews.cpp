@@ -3,6 +3,8 @@
 #include "core/KelMessageBus.h"
 #include "platform/input/Input.h"
 
+namespace lb::game {
+
 void LumStartLevelViewBase::Start() {
   RegisterEventHandlers();
   if (IsAutoSkipEnabled()) StartLevel();
@@ -51,3 +53,5 @@ void LumStartLevelButtonView::UnRegisterEventHandlers() {
   LumStartLevelViewBase::UnRegisterEventHandlers();
   clickListener_.Dispose();
 }
+
+}  // namespace lb::game

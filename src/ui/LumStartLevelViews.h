@@ -9,6 +9,8 @@
 #include "platform/ui/UiEvent.h"
 #include "ui/LumBaseView.h"
 
+namespace lb::game {
+
 // The view that waits for the player before a level: shown when a level has loaded, it hides
 // and announces OnStart when the player starts the level. With auto-skip it never shows and the
 // level starts as soon as the view starts.
@@ -75,3 +77,5 @@ class LumStartLevelButtonView : public LumStartLevelViewBase {
  private:
   lb::Disposable clickListener_;
 };
+
+}  // namespace lb::game

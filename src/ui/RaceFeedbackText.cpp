@@ -3,6 +3,8 @@
 #include <cmath>
 #include <spdlog/fmt/fmt.h>
 
+namespace lb::game {
+
 lb::Rgba RacerTint(ColorObj colour) {
   switch (colour) {
     case ColorObj::Blue: return {0.25f, 0.55f, 1.0f, 1.0f};
@@ -60,3 +62,5 @@ int PlayerPlace(bool playerWon, int playerStage, std::span<const int> otherBotSt
     if (stage > playerStage) ++place;
   return place;
 }
+
+}  // namespace lb::game

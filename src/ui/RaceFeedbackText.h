@@ -8,6 +8,8 @@
 #include "platform/math/Rgba.h"
 #include "race/ColorObj.h"
 
+namespace lb::game {
+
 // The words and colours the race feedback shows, kept apart from the components so that every
 // case can be read in one table.
 
@@ -32,3 +34,5 @@ std::string FailDetailText(int place);
 // The player's place when the race was decided: first when the player won, else behind the
 // winner and every other bot further along (a bot level with the player counts as behind).
 int PlayerPlace(bool playerWon, int playerStage, std::span<const int> otherBotStages);
+
+}  // namespace lb::game

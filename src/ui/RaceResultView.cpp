@@ -13,6 +13,8 @@
 #include "race/StageManager.h"
 #include "ui/RaceFeedbackText.h"
 
+namespace lb::game {
+
 namespace {
 double Now(lb::World& world) { return world.time().timeAsDouble(); }
 }  // namespace
@@ -69,3 +71,5 @@ void RaceResultView::OnBotWon(const BotInput* winner) {
   }
   place_ = PlayerPlace(false, stages->PlayerStageIndex(), std::span<const int>(others.data(), count));
 }
+
+}  // namespace lb::game

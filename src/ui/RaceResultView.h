@@ -9,6 +9,8 @@
 #include "platform/ui/Graphic.h"
 #include "race/ColorObj.h"
 
+namespace lb::game {
+
 // Fills the end views with the race's result before they show: on success the player's place
 // and the time from the start to the level's end; on failure who won and where the player ended.
 // Each text is optional; it is written as the end event arrives, before the view's delayed show.
@@ -36,3 +38,5 @@ class RaceResultView : public lb::Component {
   std::optional<int> place_;
   ColorObj winner_ = ColorObj::None;
 };
+
+}  // namespace lb::game

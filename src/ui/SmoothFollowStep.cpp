@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lb::game {
+
 lb::Vec3 SmoothFollowStep(lb::Vec3 current, lb::Vec3 goal, lb::Vec3& velocity, float smoothTime, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
@@ -17,3 +19,5 @@ lb::Vec3 SmoothFollowStep(lb::Vec3 current, lb::Vec3 goal, lb::Vec3& velocity, f
   }
   return result;
 }
+
+}  // namespace lb::game

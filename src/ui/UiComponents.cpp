@@ -17,6 +17,8 @@
 #include "ui/LumStartLevelViews.h"
 #include "ui/RaceResultView.h"
 
+namespace lb::game {
+
 void RegisterUiComponents(lb::ComponentRegistry& registry) {
   registry.Register<LumBaseView>("LumBaseView").Field("canvasGroup", &LumBaseView::canvasGroup);
   registry.Register<LumGameView>("LumGameView").Extends<LumBaseView>();
@@ -90,3 +92,5 @@ void RegisterUiComponents(lb::ComponentRegistry& registry) {
       .Field("offset", &KelTargetPositionFollower::offset)
       .Field("target", &KelTargetPositionFollower::target);
 }
+
+}  // namespace lb::game

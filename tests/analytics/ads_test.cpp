@@ -10,6 +10,8 @@
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineService.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AnalyticsTest;
@@ -157,3 +159,5 @@ TEST_F(AdsTest, SupportedPlatformLeavesSetUpToTheConcreteManager) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -20,12 +20,12 @@ class AnalyticsTest : public lb::testing::FreshEngineTest {
  protected:
   void SetUp() override {
     FreshEngineTest::SetUp();
-    RegisterAnalyticsComponents(lb::ComponentRegistry::Current());
+    game::RegisterAnalyticsComponents(lb::ComponentRegistry::Current());
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised cases are "Name/0"
     folder = std::filesystem::temp_directory_path() / ("lb-analytics-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    AnalyticsJournal::Current().SetFolder(folder);
+    game::AnalyticsJournal::Current().SetFolder(folder);
   }
   void TearDown() override {
     FreshEngineTest::TearDown();
@@ -35,7 +35,7 @@ class AnalyticsTest : public lb::testing::FreshEngineTest {
   // The journal's lines as written.
   std::vector<std::string> JournalLines() const {
     std::vector<std::string> lines;
-    std::ifstream in(folder / AnalyticsJournal::kFileName);
+    std::ifstream in(folder / game::AnalyticsJournal::kFileName);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }

@@ -23,6 +23,8 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AnalyticsTest;
@@ -302,3 +304,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -10,7 +10,7 @@ namespace lb::testing {
 void StartFreshGame(const std::filesystem::path& dataFolder) {
   lb::testing::ResetEngineForTests();
   lb::DataFolder::Set(dataFolder);
-  RegisterGameComponents(lb::ComponentRegistry::Current());
+  game::RegisterGameComponents(lb::ComponentRegistry::Current());
 }
 
 void EndGame() {

@@ -15,7 +15,7 @@ std::vector<std::int32_t> ShippedLevelNumbers() {
     ADD_FAILURE() << build.error();
     return {};
   }
-  return LevelsOfBuild(*build);
+  return game::LevelsOfBuild(*build);
 }
 
 }  // namespace lb::testing

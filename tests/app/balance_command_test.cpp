@@ -8,6 +8,8 @@
 #include "ProgramRun.h"
 #include "headless_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AppFixture;
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "app/Balance.h"
 #include "app/BalanceRunner.h"
 
+namespace lb::game {
+
 // What every shipped level must play like, over fixed seeds: races long enough to be a race,
 // an autopilot that mostly wins, levels that get no easier along the build, bots that win
 // without the player, and races that always end.
@@ -53,9 +55,9 @@ bool BotColour(const std::string& winner) { return winner == "Green" || winner =
 // Every run played; an idle player loses each race to a bot; no race runs into the bound.
 void ExpectEveryRaceEnds(const std::vector<RaceRecord>& records, const std::string& table) {
   for (const RaceRecord& record : records) {
-    SCOPED_TRACE(testing::Message() << "level " << record.race.level << " seed " << record.race.seed << " "
-                                    << PlayerName(record.race.player) << "\n"
-                                    << table);
+    SCOPED_TRACE(::testing::Message() << "level " << record.race.level << " seed " << record.race.seed << " "
+                                      << PlayerName(record.race.player) << "\n"
+                                      << table);
     ASSERT_TRUE(record.played()) << record.problem;
     EXPECT_NE(OutcomeName(record.outcome), "timeout") << "no end within " << kRaceBoundSeconds << " s";
     if (record.race.player == RacePlayer::Idle) {
@@ -108,3 +110,5 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, BalanceTargetTest, ::testing::ValuesIn(L
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, RaceEndSweepTest, ::testing::ValuesIn(LevelPlaces()), LevelName);
 
 }  // namespace
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "app/Balance.h"
 #include "app/BalanceRunner.h"
 
+namespace lb::game {
+
 namespace {
 
 const ChildEnd kExitedCleanly{0, ""};
@@ -228,8 +230,8 @@ TEST(BalanceRunner, EveryRunEndsWithItsRecordInPlanOrderWhateverTheChildDoes) {
   ASSERT_EQ(records.size(), plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const RaceRecord& record = records[i];
-    SCOPED_TRACE(testing::Message() << "level " << plan[i].level << " seed " << plan[i].seed << " "
-                                    << PlayerName(plan[i].player));
+    SCOPED_TRACE(::testing::Message() << "level " << plan[i].level << " seed " << plan[i].seed << " "
+                                      << PlayerName(plan[i].player));
     EXPECT_EQ(record.race.level, plan[i].level);
     EXPECT_EQ(record.race.seed, plan[i].seed);
     EXPECT_EQ(record.race.player, plan[i].player);
@@ -262,3 +264,5 @@ TEST(BalanceRunner, AProgramThatCannotStartIsReportedNotThrown) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

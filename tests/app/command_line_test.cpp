@@ -10,6 +10,8 @@
 #include "ProgramRun.h"
 #include "headless_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AppFixture;
@@ -196,3 +198,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "ProgramRun.h"
 #include "headless_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AppFixture;
@@ -235,3 +237,5 @@ TEST(ContentCheck, ShippedContentAndTheHeadlessFixtureAreOk) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -10,6 +10,8 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/resources/Resources.h"
 
+namespace lb::game {
+
 namespace {
 
 struct Unaffordable {
@@ -77,3 +79,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -25,6 +25,8 @@
 #include "platform/ui/UiLayout.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::EndGame;
@@ -116,3 +118,5 @@ TEST_F(GameContent, TheLevelInterfaceStaysWholeOnScreensOfEveryShape) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -21,18 +21,18 @@ void ShippedGameTest::TearDown() {
   Log::SetConsoleEnabled(true);
 }
 
-ShippedGameTest::HeadlessRun ShippedGameTest::PlayHeadless(const GameStartOptions& start, HeadlessOptions options,
-                                                           const RaceInput& raceInput,
+ShippedGameTest::HeadlessRun ShippedGameTest::PlayHeadless(const game::GameStartOptions& start,
+                                                           game::HeadlessOptions options, const RaceInput& raceInput,
                                                            const std::function<void()>& atEnd) {
   HeadlessRun run;
-  auto boot = StartGame(start);
+  auto boot = game::StartGame(start);
   EXPECT_TRUE(boot) << (boot ? "" : boot.error());
   if (!boot) return run;
   run.booted = true;
   std::ostringstream out;
   std::ostringstream err;
   {
-    HeadlessHost host(std::move(options), out, err);
+    game::HeadlessHost host(std::move(options), out, err);
     if (raceInput) host.SetRaceInput(raceInput(host.input()));
     run.code = host.Run();
     if (atEnd) atEnd();

@@ -33,8 +33,8 @@ class ShippedGameTest : public EngineTest {
 
   // Boots the game on start.level and plays it to the host's end; atEnd reads the world while
   // the level is still loaded.
-  HeadlessRun PlayHeadless(const GameStartOptions& start, HeadlessOptions options, const RaceInput& raceInput,
-                           const std::function<void()>& atEnd = {});
+  HeadlessRun PlayHeadless(const game::GameStartOptions& start, game::HeadlessOptions options,
+                           const RaceInput& raceInput, const std::function<void()>& atEnd = {});
 
   ScratchFolder data_{"shipped-game"};
 };

@@ -24,6 +24,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/rx/Disposable.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AppFixture;
@@ -271,3 +273,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessBadContentTest,
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

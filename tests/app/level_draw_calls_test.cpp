@@ -15,6 +15,8 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/SceneRenderer.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::ShippedAssets;
@@ -42,7 +44,7 @@ TEST(LevelDrawCalls, EveryShippedLevelMidRaceDrawsWithinTheBudgetInEitherShape) 
   for (std::size_t i = 1; i < build->scenes.size(); ++i) {
     const std::string& scene = build->scenes[i];
     SCOPED_TRACE(scene);
-    scenario::RaceSession session(scene, 1, scenario::LevelSource::Shipped);
+    lb::testing::RaceSession session(scene, 1, lb::testing::LevelSource::Shipped);
     ASSERT_EQ(session.Open(), "");
     session.TapToStart();
     for (int frame = 0; frame < kRaceFrames && !session.decided(); ++frame) session.Frame();
@@ -59,3 +61,5 @@ TEST(LevelDrawCalls, EveryShippedLevelMidRaceDrawsWithinTheBudgetInEitherShape) 
 }
 
 }  // namespace
+
+}  // namespace lb::game

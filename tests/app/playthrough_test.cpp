@@ -9,6 +9,8 @@
 #include "ShippedBuild.h"
 #include "headless_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::Lines;
@@ -49,7 +51,7 @@ TEST(Playthrough, AutopilotPlaysEveryShippedLevelTwiceOverInBuildOrder) {
   ASSERT_EQ(played.size(), static_cast<std::size_t>(2 * count)) << run.out;
   for (int i = 0; i < 2 * count; ++i) {
     const PlayedLevel& level = played[static_cast<std::size_t>(i)];
-    SCOPED_TRACE(testing::Message() << "level played " << i + 1);
+    SCOPED_TRACE(::testing::Message() << "level played " << i + 1);
     EXPECT_EQ(level.level, levels[static_cast<std::size_t>(i % count)]);
     EXPECT_EQ(level.shown, i + 1);
     if (level.outcome == "success") {
@@ -64,3 +66,5 @@ TEST(Playthrough, AutopilotPlaysEveryShippedLevelTwiceOverInBuildOrder) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -15,6 +15,8 @@
 #include "ProgramRun.h"
 #include "headless_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::AppFixture;
@@ -301,3 +303,5 @@ TEST(RaceCheck, AcceptsLevelsThatCanBePlayed) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -19,6 +19,8 @@
 #include "race/Stage.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 class TestPass : public Pass {
@@ -109,3 +111,5 @@ TEST_F(RaceEventLogTest, CountsTimeFromTheLevelLoadAndStaysQuietUntilTheNextOne)
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -18,6 +18,8 @@
 #include "player/BodyBackpack.h"
 #include "ui/CarriedBallsCounter.h"
 
+namespace lb::game {
+
 // The feedback of whole races on the shipped levels, read from the interface as a player sees it:
 // who the banner names, what the end view says and whether the counters kept up with the balls.
 namespace {
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FeedbackCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -39,6 +39,8 @@
 #include "race/Destructible.h"
 #include "race/Pass.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::EndGame;
@@ -318,3 +320,5 @@ TEST(RaceSoundsProgramTest, TheWindowPlaysThroughTheSoundDeviceSilentWhenMuted) 
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -33,6 +33,8 @@
 #include "race/StageCanonballSpawner.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::Lines;
@@ -321,3 +323,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, FallingOffTest,
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+}  // namespace lb::game

@@ -26,6 +26,8 @@
 #include "headless_fixture.h"
 #include "platform/render/Screenshot.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::ReadText;
@@ -432,3 +434,5 @@ TEST(WindowSeed, EachLaunchDrawsAFreshSeedAndLogsIt) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -11,6 +11,8 @@
 #include "player/CanonController.h"
 #include "race/CollectableBomb.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -105,3 +107,5 @@ TEST_F(BotAllocationTest, AimingAtTheCannonAllocatesNothingOnceWarm) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -15,6 +15,8 @@
 #include "player/BodyBackpack.h"
 #include "race/Portal.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -140,3 +142,5 @@ TEST_F(BotBadInputTest, ActivatingABotBeingDestroyedDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -18,6 +18,8 @@
 #include "race/Portal.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -286,3 +288,5 @@ TEST_F(BotInputTest, TheRaceEndSettlesEveryBotAndSwitchesItsBrainOff) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -24,6 +24,8 @@
 #include "race/Portal.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -349,3 +351,5 @@ TEST_F(BotStatesTest, TheFirstBotOntoTheLastStageWinsInsideItsMovementEntryAndWa
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -119,14 +119,14 @@ class BotsTest : public lb::testing::FreshEngineTest {
     FreshEngineTest::SetUp();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
-    RegisterRaceComponents(registry);
-    RegisterStageComponents(registry);
-    RegisterRefereeComponents(registry);
-    RegisterPassComponents(registry);
-    RegisterDestructionComponents(registry);
-    RegisterBodyComponents(registry);
-    RegisterCannonComponents(registry);
-    RegisterBotsComponents(registry);
+    game::RegisterRaceComponents(registry);
+    game::RegisterStageComponents(registry);
+    game::RegisterRefereeComponents(registry);
+    game::RegisterPassComponents(registry);
+    game::RegisterDestructionComponents(registry);
+    game::RegisterBodyComponents(registry);
+    game::RegisterCannonComponents(registry);
+    game::RegisterBotsComponents(registry);
   }
 
   // A fresh world for the next case of a table.
@@ -160,7 +160,7 @@ class BotsTest : public lb::testing::FreshEngineTest {
     if (!found) throw std::runtime_error("no such component on " + std::string(name));
     return *found;
   }
-  static BotInput& Brain(std::string_view name) { return Get<BotInput>(name); }
+  static game::BotInput& Brain(std::string_view name) { return Get<game::BotInput>(name); }
 
   // Steps frames until done() holds; the number of frames taken, or -1 after maxFrames.
   template <class Done>
@@ -175,8 +175,8 @@ class BotsTest : public lb::testing::FreshEngineTest {
 };
 
 // The name of the bot's current state, "none" before the first.
-inline std::string_view CurrentState(const BotInput& bot) {
-  const BotState* current = bot.StateMachine().current();
+inline std::string_view CurrentState(const game::BotInput& bot) {
+  const game::BotState* current = bot.StateMachine().current();
   return current ? current->typeName() : "none";
 }
 

@@ -12,6 +12,8 @@
 #include "platform/math/MathAsserts.h"
 #include "platform/navigation/NavMeshAgent.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -261,3 +263,5 @@ TEST_F(NavmeshControllerTest, VelocityParameterFollowsTheAgentsSpeed) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -7,6 +7,8 @@
 
 #include "AllocationCounter.h"
 
+namespace lb::game {
+
 namespace {
 
 using Handler = Notification::Handler;
@@ -105,3 +107,5 @@ TEST_F(NotificationTest, SubscribingRaisingAndUnsubscribingAllocateNothing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

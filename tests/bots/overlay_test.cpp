@@ -14,6 +14,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/random/Random.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BotsTest;
@@ -145,3 +147,5 @@ TEST_F(RandomIdleTest, TheGameRegistersItForTheCharacterControllers) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -17,6 +17,8 @@
 #include "race/GameController.h"
 #include "race/race_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::CompositeDisposable;
@@ -203,3 +205,5 @@ TEST_F(BusTest, PublishingToExistingSubscribersAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -17,6 +17,8 @@
 using lb::LogCapture;
 using lb::LogLevel;
 
+namespace lb::game {
+
 enum class Fruit : std::int32_t { Apple = 0, Pear = 1, Plum = 5 };
 template <>
 struct KelEnumNames<Fruit> {
@@ -316,3 +318,5 @@ TEST_F(KelPrefsTest, ARecordWithSomeOfItsPropertiesKeepsIgnoringUnknownOnes) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

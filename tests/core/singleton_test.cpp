@@ -16,6 +16,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::GameObject;
@@ -344,3 +346,5 @@ TEST_F(SingletonTest, LoadedAssetWithNoneLoadedIsMadeInMemoryOnceAndLeftUninitia
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -3,6 +3,8 @@
 
 #include "level_flow_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::LevelFlowTest;
@@ -63,3 +65,5 @@ TEST_F(LevelFlowTest, TheFirstSceneOfALevelNumberIsTheOneLoaded) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

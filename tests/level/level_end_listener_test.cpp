@@ -4,6 +4,8 @@
 
 #include "level_flow_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::LogLevel;
@@ -69,3 +71,5 @@ TEST_F(LevelFlowTest, AListenerWithoutALoadServiceLogsInsteadOfAdvancing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -17,21 +17,22 @@
 namespace lb::testing {
 
 namespace {
-std::string Describe(const LumLevelScene* entry) {
+std::string Describe(const game::LumLevelScene* entry) {
   return entry ? entry->Name() + " (level " + std::to_string(entry->LevelIndex()) + ")" : "no entry";
 }
 }  // namespace
 
 LevelEventRecorder::LevelEventRecorder() {
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoad>()
-      .Subscribe([this](const LumLevelEvents::OnLoad& ev) { events.push_back("OnLoad " + Describe(ev.LevelScene)); })
-      .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnUnLoad>()
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnLoad>()
       .Subscribe(
-          [this](const LumLevelEvents::OnUnLoad& ev) { events.push_back("OnUnLoad " + Describe(ev.LevelScene)); })
+          [this](const game::LumLevelEvents::OnLoad& ev) { events.push_back("OnLoad " + Describe(ev.LevelScene)); })
       .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnEnd>()
-      .Subscribe([this](const LumLevelEvents::OnEnd&) { events.push_back("OnEnd"); })
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnUnLoad>()
+      .Subscribe(
+          [this](const game::LumLevelEvents::OnUnLoad& ev) { events.push_back("OnUnLoad " + Describe(ev.LevelScene)); })
+      .AddTo(subscriptions_);
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnEnd>()
+      .Subscribe([this](const game::LumLevelEvents::OnEnd&) { events.push_back("OnEnd"); })
       .AddTo(subscriptions_);
 }
 
@@ -46,8 +47,8 @@ void LevelFlowTest::SetUp() {
   std::filesystem::remove_all(dataFolder_);
   lb::DataFolder::Set(dataFolder_);
   auto& registry = lb::ComponentRegistry::Current();
-  RegisterLevelFlowComponents(registry);
-  RegisterLevelPersistenceComponents(registry);
+  game::RegisterLevelFlowComponents(registry);
+  game::RegisterLevelPersistenceComponents(registry);
 }
 
 void LevelFlowTest::TearDown() {
@@ -61,25 +62,25 @@ void LevelFlowTest::UseContent(std::string_view fixture) {
   lb::Resources::Current().SetContentRoot(std::filesystem::path("tests/level/fixtures") / fixture);
 }
 
-LumLevelLoadService& LevelFlowTest::Boot() {
+game::LumLevelLoadService& LevelFlowTest::Boot() {
   auto loaded = lb::SceneManager::Current().LoadScene("Boot");
   EXPECT_TRUE(loaded) << loaded.error();
   StepFrames(1);
-  LumLevelLoadService* service = LumLevelLoadService::Instance();
+  game::LumLevelLoadService* service = game::LumLevelLoadService::Instance();
   EXPECT_NE(service, nullptr);
   return *service;
 }
 
-LumLevelLoadService& LevelFlowTest::StartFlowInCode() {
+game::LumLevelLoadService& LevelFlowTest::StartFlowInCode() {
   lb::GameObject& flow = world().CreateGameObject("LevelFlow");
-  auto& service = flow.AddComponent<LumLevelLoadService>();
-  flow.AddComponent<LumLevelEndEventsListener>();
+  auto& service = flow.AddComponent<game::LumLevelLoadService>();
+  flow.AddComponent<game::LumLevelEndEventsListener>();
   StepFrames(1);
   return service;
 }
 
-std::string LevelFlowTest::StoredLevelInfo() { return KelPrefs::GetString("LevelInfo"); }
+std::string LevelFlowTest::StoredLevelInfo() { return game::KelPrefs::GetString("LevelInfo"); }
 
-void LevelFlowTest::StoreLevelInfo(const std::string& text) { KelPrefs::SetString("LevelInfo", text); }
+void LevelFlowTest::StoreLevelInfo(const std::string& text) { game::KelPrefs::SetString("LevelInfo", text); }
 
 }  // namespace lb::testing

@@ -17,7 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/rx/Disposable.h"
 
-inline void PrintTo(const LumLevelScene& entry, std::ostream* out) {
+inline void PrintTo(const lb::game::LumLevelScene& entry, std::ostream* out) {
   *out << "{build " << entry.BuildIndex() << ", level " << entry.LevelIndex() << ", " << entry.Name() << ", "
        << entry.Path() << "}";
 }
@@ -45,9 +45,9 @@ class LevelFlowTest : public lb::testing::FreshEngineTest {
 
   // Loads the fixture's start scene and runs its first frame: the services start and the
   // current level's background load is requested.
-  static LumLevelLoadService& Boot();
+  static game::LumLevelLoadService& Boot();
   // The level flow object built in code, for fixtures without a start scene; started.
-  static LumLevelLoadService& StartFlowInCode();
+  static game::LumLevelLoadService& StartFlowInCode();
   // Enough frames for every requested background load to complete.
   static void FinishLoads() { StepFrames(2); }
 

@@ -7,6 +7,8 @@
 #include "level_flow_fixture.h"
 #include "platform/scenes/SceneManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::LogLevel;
@@ -251,3 +253,5 @@ TEST_F(LevelFlowTest, TheStartSceneLoadedAgainAddsNoSecondLevelFlow) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -20,6 +20,8 @@
 using lb::LogCapture;
 using lb::LogLevel;
 
+namespace lb::game {
+
 namespace {
 
 constexpr const char* kFreshLevelInfo = R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})";
@@ -185,3 +187,5 @@ TEST_F(PersistenceTest, TheServicesCanBePlacedInScenes) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -15,6 +15,8 @@
 #include "race/CollectableBomb.h"
 #include "race/ColorRegistryContainer.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BodyTest;
@@ -356,3 +358,5 @@ TEST_F(BodyBackpackTest, PickingUpAndSpendingAllocateNothingOnceWarm) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "player/KelRigidbodyExt.h"
 #include "player/MathfUtil.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BodyTest;
@@ -383,3 +385,5 @@ TEST_F(BodyControllerTest, DrivingAndBrakingAllocateNothingOnceWarm) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

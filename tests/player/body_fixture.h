@@ -37,13 +37,13 @@ class BodyTest : public lb::testing::FreshEngineTest {
     lb::testing::ResetEngineForTests();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
-    RegisterRaceComponents(registry);
-    RegisterBodyComponents(registry);
+    game::RegisterRaceComponents(registry);
+    game::RegisterBodyComponents(registry);
     // The character's animation controller names an idle behaviour registered by the game.
     world().Service<lb::StateMachineBehaviours>().Register<lb::StateMachineBehaviour>("RandomIdle");
     lb::GameObject& registries = world().CreateGameObject("Registries");
-    registries.AddComponent<ColorRegistryContainer>();
-    registries.AddComponent<StateContainer>();
+    registries.AddComponent<game::ColorRegistryContainer>();
+    registries.AddComponent<game::StateContainer>();
   }
 
   // Without friction a driven body keeps exactly the velocity it was given, so steps can be checked
@@ -55,27 +55,28 @@ class BodyTest : public lb::testing::FreshEngineTest {
   }
 
   // A static box whose top face is at the given height.
-  static lb::GameObject& Ground(lb::Vec3 topCenter, lb::Vec3 size, std::optional<ColorObj> colour = ColorObj::Blue,
-                                std::optional<StateEnm> state = std::nullopt, const std::string& name = "Lane") {
+  static lb::GameObject& Ground(lb::Vec3 topCenter, lb::Vec3 size,
+                                std::optional<game::ColorObj> colour = game::ColorObj::Blue,
+                                std::optional<game::StateEnm> state = std::nullopt, const std::string& name = "Lane") {
     lb::GameObject& lane = world().CreateGameObject(name);
     lane.set_layer(lb::LayerMask::NameToLayer("Ground"));
     lane.transform().set_position(topCenter - lb::Vec3{0.0f, size.y * 0.5f, 0.0f});
     lane.AddComponent<lb::BoxCollider>().set_size(size);
-    if (colour) lane.AddComponent<ColorType>().type = *colour;
-    if (state) lane.AddComponent<State>().state = *state;
+    if (colour) lane.AddComponent<game::ColorType>().type = *colour;
+    if (state) lane.AddComponent<game::State>().state = *state;
     return lane;
   }
 
   // A ball as the spawner lays them: a trigger sphere on the layer "Collectable".
-  static lb::GameObject& Ball(lb::Vec3 position, std::optional<ColorObj> colour) {
+  static lb::GameObject& Ball(lb::Vec3 position, std::optional<game::ColorObj> colour) {
     lb::GameObject& ball = world().CreateGameObject("Ball");
     ball.set_layer(lb::LayerMask::NameToLayer("Collectable"));
     ball.transform().set_position(position);
     auto& collider = ball.AddComponent<lb::SphereCollider>();
     collider.set_radius(0.5f);
     collider.set_isTrigger(true);
-    if (colour) ball.AddComponent<ColorType>().type = *colour;
-    ball.AddComponent<CollectableBomb>();
+    if (colour) ball.AddComponent<game::ColorType>().type = *colour;
+    ball.AddComponent<game::CollectableBomb>();
     return ball;
   }
 

@@ -31,6 +31,8 @@
 #include "race/RaceComponents.h"
 #include "race/StageComponents.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::GameObject;
@@ -953,3 +955,5 @@ TEST_F(CannonTest, TheCameraRestsWhereTheLevelPutItOnceThePathIsGone) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -21,6 +21,8 @@
 #include "race/StageComponents.h"
 #include "race/StageManager.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::BodyTest;
@@ -289,3 +291,5 @@ TEST_F(PlayerInputTest, DisablingWhileWalkingOnlyReactivatesTheBody) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "race/DestructibleWall.h"
 #include "race/ObservableDisableTrigger.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::DestructionTest;
@@ -211,3 +213,5 @@ TEST_F(BombTest, TwoMatchingDestructiblesTouchedInOneStepTakeOneHitBetweenThem) 
 }
 
 }  // namespace
+
+}  // namespace lb::game

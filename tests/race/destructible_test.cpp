@@ -21,6 +21,8 @@
 #include "race/DestructibleWall.h"
 #include "race/DestructibleWallBrick.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::DestructionTest;
@@ -403,3 +405,5 @@ TEST_F(DestructionTest, GameTemplatesCarryWhatTheirBehaviourNeeds) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

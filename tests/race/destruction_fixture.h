@@ -23,8 +23,8 @@ class DestructionTest : public RaceTest {
     RaceTest::SetUp();
     lb::ComponentRegistry& registry = lb::ComponentRegistry::Current();
     lb::RegisterPlatformComponents(registry);
-    RegisterRaceComponents(registry);
-    RegisterDestructionComponents(registry);
+    game::RegisterRaceComponents(registry);
+    game::RegisterDestructionComponents(registry);
   }
   void TearDown() override { RaceTest::TearDown(); }
 

@@ -31,6 +31,8 @@
 #include "race/StageManager.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 // Stand-in for the bots layer's class, which the end events name.
 namespace {
 
@@ -474,3 +476,5 @@ TEST_F(StageStartTest, KeepsTheLevelStartWhenTheRacerHasMovedSince) {
   EXPECT_EQ(Manager().PlayerStageStart(), (Vec3{-10, 0.02f, 19}));
   EXPECT_EQ(Manager().BotStageStart(*bot_), (Vec3{10, 0.02f, 19}));
 }
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "race/RaceComponents.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::RaceTest;
@@ -198,3 +200,5 @@ TEST_F(PoolTest, WithoutATemplateItReportsAndHandsOutNothing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -11,7 +11,9 @@ class RaceTest : public FreshEngineTest {};
 }  // namespace lb::testing
 
 // Stands in for the bots layer's brain: the race rules only hold bots and switch them on and off.
-// It defines the game's own BotInput, so it stays outside the test namespace.
+// It defines the game's own BotInput, so it lives in the game's namespace.
+namespace lb::game {
+
 class BotInput : public BotInputBase {
  public:
   lb::Ref<BotInput> AsBotInput() override { return this; }
@@ -19,3 +21,5 @@ class BotInput : public BotInputBase {
   void Disable() override { active = false; }
   bool active = true;
 };
+
+}  // namespace lb::game

@@ -22,6 +22,8 @@
 #include "race/StageComponents.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 // Stand-in for the bots layer's class; records what the referee asks of it.
 namespace {
 
@@ -257,3 +259,5 @@ TEST_F(EndTriggerTest, GlidesThePlayerToTheFinishPosition) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -9,6 +9,8 @@
 #include "race/StateContainer.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::RaceTest;
@@ -182,3 +184,5 @@ TEST_F(RegistryTest, ReferenceManagerSnapshotsBehavioursWhenCreated) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

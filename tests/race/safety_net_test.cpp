@@ -15,6 +15,8 @@
 #include "race/StageManager.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::RaceTest;
@@ -139,3 +141,5 @@ TEST_F(SafetyNetTest, PutsABotBackAtTheStartOfItsOwnStage) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -15,6 +15,8 @@
 #include "race/ColorType.h"
 #include "race/StageCanonballSpawner.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::DestructionTest;
@@ -370,3 +372,5 @@ TEST_F(SpawnerTest, WithoutTemplatesItReportsOnceAndSpawnsNothing) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

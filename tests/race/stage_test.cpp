@@ -20,6 +20,8 @@
 #include "race/StageManager.h"
 #include "race_fixture.h"
 
+namespace lb::game {
+
 // Stand-in for the bots layer's class, which the end event names.
 namespace {
 
@@ -267,3 +269,5 @@ TEST_F(StageTest, StagesReadTheirDataFromLevelFiles) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

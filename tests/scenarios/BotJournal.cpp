@@ -21,7 +21,7 @@
 #include "race/Portal.h"
 #include "race/StageManager.h"
 
-namespace scenario {
+namespace lb::testing {
 namespace {
 
 constexpr float kTeleportJump = 5.0f;  // m in one frame: nothing walks that fast
@@ -31,13 +31,13 @@ std::string PathOf(const lb::Component* component) {
   return component ? RaceJournal::PathOf(component->gameObject()) : "(gone)";
 }
 
-std::string StateOf(const BotInput& brain) {
-  const BotState* current = brain.StateMachine().current();
+std::string StateOf(const game::BotInput& brain) {
+  const game::BotState* current = brain.StateMachine().current();
   return current ? std::string(current->typeName()) : "none";
 }
 
 // Degrees between the cannon's heading and the flat direction from it to the target.
-float AimError(const CanonController& cannon, const Destructible& target) {
+float AimError(const game::CanonController& cannon, const game::Destructible& target) {
   const lb::Vec3 to = target.transform().position() - cannon.transform().position();
   return lb::Vec3::Angle(cannon.transform().forward(), lb::Vec3{to.x, 0.0f, to.z});
 }
@@ -46,31 +46,33 @@ float AimError(const CanonController& cannon, const Destructible& target) {
 
 template <class Event, class Describe>
 void BotJournal::Watch(const char* name, Describe describe) {
-  KelMessageBus::OnEvent<Event>()
+  game::KelMessageBus::OnEvent<Event>()
       .Subscribe([this, name, describe](const Event& e) { Open(name + describe(e)); })
       .AddTo(subscriptions_);
-  closers_.push_back(
-      [this] { KelMessageBus::OnEvent<Event>().Subscribe([this](const Event&) { Close(); }).AddTo(subscriptions_); });
+  closers_.push_back([this] {
+    game::KelMessageBus::OnEvent<Event>().Subscribe([this](const Event&) { Close(); }).AddTo(subscriptions_);
+  });
 }
 
 BotJournal::BotJournal() {
   const auto nothing = [](const auto&) { return std::string(); };
   const auto bot = [](const auto& e) { return " " + PathOf(e.bot.get()); };
-  Watch<LumLevelEvents::OnStart>("OnStart", nothing);
-  Watch<EventManager::OnDestructibleDestroyed>("OnDestructibleDestroyed",
-                                               [](const auto& e) { return " " + PathOf(e.Obj.get()); });
-  Watch<EventManager::OnPassDestroyed>("OnPassDestroyed", [](const auto& e) { return " " + PathOf(e.pass.get()); });
-  Watch<EventManager::OnBotReachedEnd>("OnBotReachedEnd", bot);
-  Watch<EventManager::OnBotWin>("OnBotWin", bot);
-  Watch<EventManager::OnPlayerReachedEnd>("OnPlayerReachedEnd", nothing);
-  Watch<EventManager::OnPlayerWin>("OnPlayerWin", nothing);
-  Watch<EventManager::OnLevelEndEvent>("OnLevelEndEvent", nothing);
-  Watch<LumLevelEvents::OnFail>("OnFail", nothing);
-  Watch<LumLevelEvents::OnSuccess>("OnSuccess", nothing);
-  Watch<LumLevelEvents::OnEnd>("OnEnd", nothing);
+  Watch<game::LumLevelEvents::OnStart>("OnStart", nothing);
+  Watch<game::EventManager::OnDestructibleDestroyed>("OnDestructibleDestroyed",
+                                                     [](const auto& e) { return " " + PathOf(e.Obj.get()); });
+  Watch<game::EventManager::OnPassDestroyed>("OnPassDestroyed",
+                                             [](const auto& e) { return " " + PathOf(e.pass.get()); });
+  Watch<game::EventManager::OnBotReachedEnd>("OnBotReachedEnd", bot);
+  Watch<game::EventManager::OnBotWin>("OnBotWin", bot);
+  Watch<game::EventManager::OnPlayerReachedEnd>("OnPlayerReachedEnd", nothing);
+  Watch<game::EventManager::OnPlayerWin>("OnPlayerWin", nothing);
+  Watch<game::EventManager::OnLevelEndEvent>("OnLevelEndEvent", nothing);
+  Watch<game::LumLevelEvents::OnFail>("OnFail", nothing);
+  Watch<game::LumLevelEvents::OnSuccess>("OnSuccess", nothing);
+  Watch<game::LumLevelEvents::OnEnd>("OnEnd", nothing);
   // Before any other handler of the failure.
-  KelMessageBus::OnEvent<LumLevelEvents::OnFail>()
-      .Subscribe([this](const LumLevelEvents::OnFail&) {
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnFail>()
+      .Subscribe([this](const game::LumLevelEvents::OnFail&) {
         if (begun_) TakeSnapshot("OnFail");
       })
       .AddTo(subscriptions_);
@@ -80,20 +82,20 @@ BotJournal::~BotJournal() { subscriptions_.Dispose(); }
 
 void BotJournal::Begin() {
   // After the bots' own handlers: how the end left them, inside the brackets that close next.
-  KelMessageBus::OnEvent<EventManager::OnBotWin>()
-      .Subscribe([this](const EventManager::OnBotWin&) { TakeSnapshot("OnBotWin"); })
+  game::KelMessageBus::OnEvent<game::EventManager::OnBotWin>()
+      .Subscribe([this](const game::EventManager::OnBotWin&) { TakeSnapshot("OnBotWin"); })
       .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<EventManager::OnPlayerWin>()
-      .Subscribe([this](const EventManager::OnPlayerWin&) { TakeSnapshot("OnPlayerWin"); })
+  game::KelMessageBus::OnEvent<game::EventManager::OnPlayerWin>()
+      .Subscribe([this](const game::EventManager::OnPlayerWin&) { TakeSnapshot("OnPlayerWin"); })
       .AddTo(subscriptions_);
   for (const auto& close : closers_) close();
   closers_.clear();
   begun_ = true;
 
   lb::World& world = lb::World::Current();
-  std::vector<BotInput*> brains;
+  std::vector<game::BotInput*> brains;
   world.FindObjectsOfType(brains, true);  // the referee holds the brains off until the start
-  for (BotInput* brain : brains) {
+  for (game::BotInput* brain : brains) {
     WatchedBot& bot = bots_.emplace_back();
     bot.brain = brain;
     bot.name = brain->gameObject().name();
@@ -103,16 +105,16 @@ void BotJournal::Begin() {
   }
   std::sort(bots_.begin(), bots_.end(), [](const WatchedBot& a, const WatchedBot& b) { return a.name < b.name; });
 
-  std::vector<Bridge*> bridges;
+  std::vector<game::Bridge*> bridges;
   world.FindObjectsOfType(bridges);
-  for (Bridge* bridge : bridges) {
+  for (game::Bridge* bridge : bridges) {
     const lb::Collider* surface = bridge->GetComponent<lb::Collider>();
     const float farEnd = surface ? surface->bounds().max().z : bridge->transform().position().z;
     bridges_.push_back({bridge, PathOf(bridge), farEnd});
   }
-  std::vector<Portal*> portals;
+  std::vector<game::Portal*> portals;
   world.FindObjectsOfType(portals);
-  for (const Portal* portal : portals) teleportPoints_.push_back(portal->teleportPoint);
+  for (const game::Portal* portal : portals) teleportPoints_.push_back(portal->teleportPoint);
 }
 
 void BotJournal::Open(std::string subject) {
@@ -132,7 +134,7 @@ void BotJournal::TakeSnapshot(std::string event) {
   snapshot.event = std::move(event);
   snapshot.frame = lb::World::Current().time().frameCount();
   for (const WatchedBot& bot : bots_) {
-    const BotInput* brain = bot.brain.get();
+    const game::BotInput* brain = bot.brain.get();
     snapshot.bots.push_back({bot.name, brain ? StateOf(*brain) : "(gone)", brain && brain->enabled()});
   }
 }
@@ -156,15 +158,15 @@ void BotJournal::Observe() {
 }
 
 void BotJournal::ObserveBot(WatchedBot& bot) {
-  BotInput* brain = bot.brain.get();
+  game::BotInput* brain = bot.brain.get();
   if (!brain) return;
 
   // Measured in the frame the bot takes its stand (from then on the spot turns with the cannon);
   // an aimed cannon may fire in that very frame.
-  const BotCanonState* firing = brain->CanonState();
+  const game::BotCanonState* firing = brain->CanonState();
   const bool atCannon = firing && firing->enabled() && firing->Firing();
   if (atCannon && !bot.atCannon) {
-    const CanonController* cannon = firing->Cannon();
+    const game::CanonController* cannon = firing->Cannon();
     const lb::Transform* spot = cannon ? cannon->CharacterPosition() : nullptr;
     Record(Kind::AtCannon, &bot, PathOf(cannon)).spot =
         spot ? lb::Vec3::Distance(brain->transform().position(), spot->position())
@@ -174,11 +176,12 @@ void BotJournal::ObserveBot(WatchedBot& bot) {
 
   // Shots first: the state may already have moved on from the cannon in the frame of the last one.
   const int carried = brain->Backpack() ? brain->Backpack()->BombCount() : 0;
-  if (carried < bot.carried && bot.state == BotCanonState::TypeName()) {
-    StageManager* stages = StageManager::Instance();
-    const auto* cannon = stages ? dynamic_cast<const CanonController*>(stages->GetCanonController(*brain)) : nullptr;
-    const Pass* pass = stages ? stages->GetPass(*brain) : nullptr;
-    const Destructible* target = pass ? pass->FirstSolidDestructible() : nullptr;
+  if (carried < bot.carried && bot.state == game::BotCanonState::TypeName()) {
+    game::StageManager* stages = game::StageManager::Instance();
+    const auto* cannon =
+        stages ? dynamic_cast<const game::CanonController*>(stages->GetCanonController(*brain)) : nullptr;
+    const game::Pass* pass = stages ? stages->GetPass(*brain) : nullptr;
+    const game::Destructible* target = pass ? pass->FirstSolidDestructible() : nullptr;
     Entry& shot = Record(Kind::Shot, &bot, PathOf(cannon));
     shot.value = bot.carried - carried;
     shot.aim = cannon && target ? AimError(*cannon, *target) : 180.0f;
@@ -192,7 +195,7 @@ void BotJournal::ObserveBot(WatchedBot& bot) {
     bot.state = std::move(state);
   }
 
-  if (const StageManager* stages = StageManager::Instance()) {
+  if (const game::StageManager* stages = game::StageManager::Instance()) {
     if (const int stage = stages->BotStageIndex(*brain); stage != bot.stage) {
       Record(Kind::Stage, &bot, "").value = stage;
       bot.stage = stage;
@@ -205,9 +208,9 @@ void BotJournal::ObserveBot(WatchedBot& bot) {
     std::string point = RaceJournal::NearestOf(teleportPoints_, position, distance);
     Record(Kind::Teleport, &bot, std::move(point)).flag = distance < kArrived;
   }
-  ColorRegistryContainer* colours = ColorRegistryContainer::Instance();
+  game::ColorRegistryContainer* colours = game::ColorRegistryContainer::Instance();
   for (const WatchedBridge& bridge : bridges_) {
-    const Pass* pass = bridge.bridge.get();
+    const game::Pass* pass = bridge.bridge.get();
     if (!pass || !colours || !colours->IsMatch(pass->gameObject(), brain->gameObject())) continue;
     if (bot.position.z <= bridge.farEnd && position.z > bridge.farEnd) {
       const std::string key = bot.name + " " + bridge.path;
@@ -240,4 +243,4 @@ std::vector<std::string> BotJournal::Story() const {
   return story;
 }
 
-}  // namespace scenario
+}  // namespace lb::testing

@@ -13,10 +13,12 @@ namespace lb {
 class Transform;
 }
 
+namespace lb::game {
 class BotInput;
 class Pass;
+}  // namespace lb::game
 
-namespace scenario {
+namespace lb::testing {
 
 // What the bots of a race did, frame by frame, and how the race's bus events nested. Every
 // watched event is bracketed: the journal's first handler of the event runs before the level's
@@ -83,7 +85,7 @@ class BotJournal {
 
  private:
   struct WatchedBot {
-    lb::Ref<BotInput> brain;
+    lb::Ref<game::BotInput> brain;
     std::string name;
     std::string state;
     int carried = 0;
@@ -92,7 +94,7 @@ class BotJournal {
     lb::Vec3 position{};
   };
   struct WatchedBridge {
-    lb::Ref<Pass> bridge;
+    lb::Ref<game::Pass> bridge;
     std::string path;
     float farEnd = 0;  // world z past which a racer has crossed it
   };
@@ -117,4 +119,4 @@ class BotJournal {
   std::vector<std::string> crossed_;  // "bot bridge" pairs already recorded
 };
 
-}  // namespace scenario
+}  // namespace lb::testing

@@ -23,7 +23,7 @@
 #include "race/Portal.h"
 #include "race/StageManager.h"
 
-namespace scenario {
+namespace lb::testing {
 namespace {
 
 constexpr float kTeleportJump = 5.0f;  // m in one frame: nothing walks that fast
@@ -32,7 +32,7 @@ constexpr int kFinishCameraPriority = 10000;
 
 template <class Event>
 void RecordEvent(lb::CompositeDisposable& subscriptions, std::string name, std::function<void(std::string)> record) {
-  KelMessageBus::OnEvent<Event>()
+  game::KelMessageBus::OnEvent<Event>()
       .Subscribe([name = std::move(name), record](const Event&) { record(name); })
       .AddTo(subscriptions);
 }
@@ -45,22 +45,22 @@ std::string Named(const std::string& event, const lb::Component* about) {
 
 RaceJournal::RaceJournal() {
   auto record = [this](std::string subject) { Record(Kind::Event, std::move(subject)); };
-  RecordEvent<LumLevelEvents::OnStart>(subscriptions_, "OnStart", record);
-  RecordEvent<LumLevelEvents::OnSuccess>(subscriptions_, "OnSuccess", record);
-  RecordEvent<LumLevelEvents::OnFail>(subscriptions_, "OnFail", record);
-  RecordEvent<LumLevelEvents::OnEnd>(subscriptions_, "OnEnd", record);
-  RecordEvent<EventManager::OnPlayerReachedEnd>(subscriptions_, "OnPlayerReachedEnd", record);
-  RecordEvent<EventManager::OnPlayerWin>(subscriptions_, "OnPlayerWin", record);
-  RecordEvent<EventManager::OnBotReachedEnd>(subscriptions_, "OnBotReachedEnd", record);
-  RecordEvent<EventManager::OnBotWin>(subscriptions_, "OnBotWin", record);
-  RecordEvent<EventManager::OnLevelEndEvent>(subscriptions_, "OnLevelEndEvent", record);
-  KelMessageBus::OnEvent<EventManager::OnDestructibleDestroyed>()
-      .Subscribe([this](const EventManager::OnDestructibleDestroyed& e) {
+  RecordEvent<game::LumLevelEvents::OnStart>(subscriptions_, "OnStart", record);
+  RecordEvent<game::LumLevelEvents::OnSuccess>(subscriptions_, "OnSuccess", record);
+  RecordEvent<game::LumLevelEvents::OnFail>(subscriptions_, "OnFail", record);
+  RecordEvent<game::LumLevelEvents::OnEnd>(subscriptions_, "OnEnd", record);
+  RecordEvent<game::EventManager::OnPlayerReachedEnd>(subscriptions_, "OnPlayerReachedEnd", record);
+  RecordEvent<game::EventManager::OnPlayerWin>(subscriptions_, "OnPlayerWin", record);
+  RecordEvent<game::EventManager::OnBotReachedEnd>(subscriptions_, "OnBotReachedEnd", record);
+  RecordEvent<game::EventManager::OnBotWin>(subscriptions_, "OnBotWin", record);
+  RecordEvent<game::EventManager::OnLevelEndEvent>(subscriptions_, "OnLevelEndEvent", record);
+  game::KelMessageBus::OnEvent<game::EventManager::OnDestructibleDestroyed>()
+      .Subscribe([this](const game::EventManager::OnDestructibleDestroyed& e) {
         Record(Kind::Event, Named("OnDestructibleDestroyed", e.Obj.get()));
       })
       .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<EventManager::OnPassDestroyed>()
-      .Subscribe([this](const EventManager::OnPassDestroyed& e) {
+  game::KelMessageBus::OnEvent<game::EventManager::OnPassDestroyed>()
+      .Subscribe([this](const game::EventManager::OnPassDestroyed& e) {
         Record(Kind::Event, Named("OnPassDestroyed", e.pass.get()));
       })
       .AddTo(subscriptions_);
@@ -92,49 +92,49 @@ bool RaceJournal::Has(const std::string& event) const {
 
 void RaceJournal::Begin() {
   lb::World& world = lb::World::Current();
-  player_ = world.FindObjectOfType<PlayerInput>();
-  if (PlayerInput* player = player_.get()) {
+  player_ = world.FindObjectOfType<game::PlayerInput>();
+  if (game::PlayerInput* player = player_.get()) {
     position_ = player->transform().position();
-    if (BodyController* body = player->controller.get(); body && body->Backpack())
+    if (game::BodyController* body = player->controller.get(); body && body->Backpack())
       carried_ = body->Backpack()->BombCount();
   }
-  std::vector<Bomb*> bombs;
+  std::vector<game::Bomb*> bombs;
   world.FindObjectsOfType(bombs, true);
-  for (const Bomb* bomb : bombs) bombsActive_[bomb] = bomb->gameObject().activeInHierarchy();
+  for (const game::Bomb* bomb : bombs) bombsActive_[bomb] = bomb->gameObject().activeInHierarchy();
 
-  std::vector<Destructible*> destructibles;
+  std::vector<game::Destructible*> destructibles;
   world.FindObjectsOfType(destructibles);
-  for (Destructible* d : destructibles) {
+  for (game::Destructible* d : destructibles) {
     WatchedDestructible watched{d, PathOf(d->gameObject()), d->Count()};
-    for (const Destructible::Piece& piece : d->Pieces()) {
+    for (const game::Destructible::Piece& piece : d->Pieces()) {
       watched.heights.push_back(piece.transform ? piece.transform->position().y : 0.0f);
       watched.broken.push_back(piece.brokenOff);
     }
     destructibles_.push_back(std::move(watched));
   }
 
-  std::vector<Portal*> portals;
+  std::vector<game::Portal*> portals;
   world.FindObjectsOfType(portals);
-  for (const Portal* portal : portals) teleportPoints_.push_back(portal->teleportPoint);
+  for (const game::Portal* portal : portals) teleportPoints_.push_back(portal->teleportPoint);
 }
 
 void RaceJournal::Observe() {
-  PlayerInput* player = player_.get();
+  game::PlayerInput* player = player_.get();
   if (!player) return;
-  BodyController* body = player->controller.get();
-  BodyBackpack* backpack = body ? body->Backpack() : nullptr;
+  game::BodyController* body = player->controller.get();
+  game::BodyBackpack* backpack = body ? body->Backpack() : nullptr;
 
   const int carried = backpack ? backpack->BombCount() : 0;
   if (carried > carried_) Record(Kind::Collect, "", carried - carried_);
   const int carriedBefore = carried_;
   carried_ = carried;
 
-  CanonController* operated = player->interactiveController.get();
+  game::CanonController* operated = player->interactiveController.get();
   if (operated != operated_.get()) {
     if (operated) {
       const lb::VirtualCamera* camera = operated->VirtualCamera();
       const bool parked = body && !body->Active();
-      const bool viewed = camera && camera->priority() == CanonController::kOperatedPriority;
+      const bool viewed = camera && camera->priority() == game::CanonController::kOperatedPriority;
       lastOperated_ = PathOf(operated->gameObject());
       Record(Kind::TakeOver, lastOperated_, carriedBefore, carriedBefore > 0 && parked && viewed);
     } else {
@@ -148,7 +148,7 @@ void RaceJournal::Observe() {
     entries_.back().spent = std::max(0, carriedBefore - carried);
   }
 
-  if (const StageManager* stages = lb::World::Current().FindObjectOfType<StageManager>()) {
+  if (const game::StageManager* stages = lb::World::Current().FindObjectOfType<game::StageManager>()) {
     if (stages->PlayerStageIndex() != stage_) {
       stage_ = stages->PlayerStageIndex();
       Record(Kind::Stage, "", stage_, !operated && body && body->Active());
@@ -165,7 +165,7 @@ void RaceJournal::Observe() {
 
   const bool parked = body && !body->Active() && !operated;
   if (parked && !parked_) {
-    const EndTrigger* finish = lb::World::Current().FindObjectOfType<EndTrigger>();
+    const game::EndTrigger* finish = lb::World::Current().FindObjectOfType<game::EndTrigger>();
     const lb::VirtualCamera* camera = finish ? finish->vmCamera.get() : nullptr;
     const lb::ParticleSystem* confetti = finish ? finish->confetti.get() : nullptr;
     Record(Kind::Finish, finish ? PathOf(finish->gameObject()) : "", 0,
@@ -177,10 +177,10 @@ void RaceJournal::Observe() {
 }
 
 int RaceJournal::CountShots() {
-  std::vector<Bomb*> bombs;
+  std::vector<game::Bomb*> bombs;
   lb::World::Current().FindObjectsOfType(bombs, true);
   int shots = 0;
-  for (const Bomb* bomb : bombs) {
+  for (const game::Bomb* bomb : bombs) {
     const bool active = bomb->gameObject().activeInHierarchy();
     auto [known, added] = bombsActive_.try_emplace(bomb, false);
     // A pooled bomb comes out only to be fired; a copy made on demand comes out active.
@@ -192,7 +192,7 @@ int RaceJournal::CountShots() {
 
 void RaceJournal::ObserveHits() {
   for (WatchedDestructible& watched : destructibles_) {
-    const Destructible* d = watched.destructible.get();
+    const game::Destructible* d = watched.destructible.get();
     if (!d || d->Count() == watched.count) continue;
     watched.count = d->Count();
     const auto& pieces = d->Pieces();
@@ -216,7 +216,7 @@ void RaceJournal::ObserveHits() {
     hit.broken = broken;
     // A wall's hit before the last takes its share, at least one piece while any stands; the last
     // takes the rest. A guard keeps its parts.
-    if (dynamic_cast<const DestructibleWall*>(d)) {
+    if (dynamic_cast<const game::DestructibleWall*>(d)) {
       const bool final = watched.count >= d->amountCanonballsToDestroyThisObject;
       hit.expected = final ? standingBefore : std::min(standingBefore, std::max(1, d->AmountOfNeedToDestroyPieces()));
     }
@@ -258,4 +258,4 @@ std::vector<std::string> RaceJournal::Milestones() const {
   return story;
 }
 
-}  // namespace scenario
+}  // namespace lb::testing

@@ -14,12 +14,14 @@ class GameObject;
 class Transform;
 }  // namespace lb
 
+namespace lb::game {
 class Bomb;
 class CanonController;
 class Destructible;
 class PlayerInput;
+}  // namespace lb::game
 
-namespace scenario {
+namespace lb::testing {
 
 // What a whole race did, in the order it happened: the bus events as they were published (the
 // journal subscribes before the level does, so nested publications keep their order) and, after
@@ -77,7 +79,7 @@ class RaceJournal {
 
  private:
   struct WatchedDestructible {
-    lb::Ref<Destructible> destructible;
+    lb::Ref<game::Destructible> destructible;
     std::string path;
     int count = 0;
     std::vector<float> heights;  // of its pieces when the level began, in piece order
@@ -95,16 +97,16 @@ class RaceJournal {
   lb::CompositeDisposable subscriptions_;
   std::vector<Entry> entries_;
 
-  lb::Ref<PlayerInput> player_;
+  lb::Ref<game::PlayerInput> player_;
   int carried_ = 0;
-  lb::Ref<CanonController> operated_;
+  lb::Ref<game::CanonController> operated_;
   std::string lastOperated_;
   int stage_ = 0;
   lb::Vec3 position_{};
   bool parked_ = false;
-  std::unordered_map<const Bomb*, bool> bombsActive_;  // pooled bombs live as long as the level
+  std::unordered_map<const game::Bomb*, bool> bombsActive_;  // pooled bombs live as long as the level
   std::vector<WatchedDestructible> destructibles_;
   std::vector<lb::Ref<lb::Transform>> teleportPoints_;
 };
 
-}  // namespace scenario
+}  // namespace lb::testing

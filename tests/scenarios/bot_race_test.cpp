@@ -26,10 +26,15 @@
 #include "race/Stage.h"
 #include "ui/LumEndLevelViews.h"
 
+namespace lb::game {
+
 // Whole races of the four-racer test level on the real assets: the player (Blue) against three
 // bots (Green, Pink, Purple), each racer on its own lane with its own cannon and pass on every
 // stage, loaded by the game's own level flow with a fixed seed.
-namespace scenario {
+
+}  // namespace lb::game
+
+namespace lb::testing {
 namespace {
 
 using Entry = BotJournal::Entry;
@@ -60,15 +65,15 @@ struct BotRace {
 std::map<std::string, float> StartingAimErrors() {
   std::map<std::string, float> errors;
   lb::World& world = lb::World::Current();
-  std::vector<Stage*> stages;
-  std::vector<BotInput*> bots;
+  std::vector<game::Stage*> stages;
+  std::vector<game::BotInput*> bots;
   world.FindObjectsOfType(stages);
   world.FindObjectsOfType(bots, true);
-  for (const Stage* stage : stages)
-    for (const BotInput* bot : bots) {
-      const auto* cannon = dynamic_cast<const CanonController*>(stage->GetCanon(bot->gameObject()));
-      const Pass* pass = stage->GetPass(bot->gameObject());
-      const Destructible* target = pass ? pass->FirstSolidDestructible() : nullptr;
+  for (const game::Stage* stage : stages)
+    for (const game::BotInput* bot : bots) {
+      const auto* cannon = dynamic_cast<const game::CanonController*>(stage->GetCanon(bot->gameObject()));
+      const game::Pass* pass = stage->GetPass(bot->gameObject());
+      const game::Destructible* target = pass ? pass->FirstSolidDestructible() : nullptr;
       if (!cannon || !target) continue;
       const lb::Vec3 to = target->transform().position() - cannon->transform().position();
       errors[RaceJournal::PathOf(cannon->gameObject())] =
@@ -330,11 +335,11 @@ TEST(LostRace, ThePlayersCastleFallingAfterABotsWinEndsNothingMore) {
   }
   ASSERT_EQ(CountEvents(journal.entries(), "OnFail"), 1) << "no bot won";
 
-  std::vector<Destructible*> obstacles;
+  std::vector<game::Destructible*> obstacles;
   lb::World::Current().FindObjectsOfType(obstacles);
-  for (Destructible* obstacle : obstacles) {
-    const ColorType* colour = obstacle->GetComponent<ColorType>();
-    if (colour && colour->Value() != ColorObj::Blue) continue;  // the player's own, and the castle
+  for (game::Destructible* obstacle : obstacles) {
+    const game::ColorType* colour = obstacle->GetComponent<game::ColorType>();
+    if (colour && colour->Value() != game::ColorObj::Blue) continue;  // the player's own, and the castle
     while (!obstacle->Destroyed()) obstacle->DestructRadius(obstacle->transform().position(), 0.5f);
   }
   const double end = session.seconds();
@@ -347,7 +352,7 @@ TEST(LostRace, ThePlayersCastleFallingAfterABotsWinEndsNothingMore) {
   EXPECT_EQ(CountEvents(journal.entries(), "OnSuccess"), 0);
   EXPECT_EQ(CountEvents(journal.entries(), "OnFail"), 1);
   EXPECT_EQ(CountEvents(journal.entries(), "OnEnd"), 1);
-  const auto* success = lb::World::Current().FindObjectOfType<LumSuccessLevelView>(true);
+  const auto* success = lb::World::Current().FindObjectOfType<game::LumSuccessLevelView>(true);
   ASSERT_NE(success, nullptr);
   EXPECT_EQ(success->gameObject().GetComponent<lb::CanvasGroup>()->alpha, 0.0f) << "the success view came up";
 }
@@ -408,14 +413,14 @@ TEST(FourRacerFrames, TheBotsPerFrameWorkAllocatesNothingOnceWarmedUp) {
   BotJournal journal;
   ASSERT_EQ(session.Open(), "");
   journal.Begin();
-  std::vector<BotInput*> found;
+  std::vector<game::BotInput*> found;
   lb::World::Current().FindObjectsOfType(found, true);
-  std::vector<lb::Ref<BotInput>> bots(found.begin(), found.end());
+  std::vector<lb::Ref<game::BotInput>> bots(found.begin(), found.end());
   ASSERT_EQ(bots.size(), 3u);
   session.TapToStart();
 
   const auto everyBotFired = [&] {
-    for (const lb::Ref<BotInput>& bot : bots)
+    for (const lb::Ref<game::BotInput>& bot : bots)
       if (OfBot(journal.entries(), bot->gameObject().name(), Kind::Shot).empty()) return false;
     return true;
   };
@@ -435,25 +440,25 @@ TEST(FourRacerFrames, TheBotsPerFrameWorkAllocatesNothingOnceWarmedUp) {
     // Queries first build the colliders that came alive since the last step (balls laid from
     // their pools): the pools' activation, paid here in advance, not the bots' work.
     lb::Physics::SyncTransforms();
-    for (const lb::Ref<BotInput>& ref : bots) {
-      BotInput& bot = *ref;
+    for (const lb::Ref<game::BotInput>& ref : bots) {
+      game::BotInput& bot = *ref;
       if (!bot.enabled()) continue;
       if (lb::World::Current().time().frameCount() % bot.interval == 0) {
-        const BotState* before = bot.StateMachine().current();
+        const game::BotState* before = bot.StateMachine().current();
         const std::size_t made = lb::testing::CountAllocations([&] { bot.Update(); });
         Path& path = bot.StateMachine().current() == before ? decisions : switches;
         path.allocations += made;
         ++path.samples;
       }
-      if (NavmeshController* controller = bot.Controller()) {
+      if (game::NavmeshController* controller = bot.Controller()) {
         legs.allocations += lb::testing::CountAllocations([&] { controller->Update(); });
         ++legs.samples;
       }
       scans.allocations += lb::testing::CountAllocations([&] {
         (void)bot.ScanCol(bot.BombLayer());
-        (void)bot.ScanFor<CollectableBomb>(bot.BombLayer());
-        (void)bot.ScanForClosest<CollectableBomb>(bot.BombLayer());
-        (void)bot.ScanForClosestOrdered<CollectableBomb>(bot.BombLayer());
+        (void)bot.ScanFor<game::CollectableBomb>(bot.BombLayer());
+        (void)bot.ScanForClosest<game::CollectableBomb>(bot.BombLayer());
+        (void)bot.ScanForClosestOrdered<game::CollectableBomb>(bot.BombLayer());
       });
       ++scans.samples;
     }
@@ -469,4 +474,4 @@ TEST(FourRacerFrames, TheBotsPerFrameWorkAllocatesNothingOnceWarmedUp) {
 }
 
 }  // namespace
-}  // namespace scenario
+}  // namespace lb::testing

@@ -16,9 +16,14 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
+namespace lb::game {
+
 // What the content check says about a shipped level that presets what the race works out as it
 // plays: such a file is refused, never half-believed.
-namespace scenario {
+
+}  // namespace lb::game
+
+namespace lb::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,7 +113,7 @@ class LevelDataCheck : public lb::testing::FreshEngineTest {
   void SetUp() override {
     FreshEngineTest::SetUp();
     lb::Log::SetConsoleEnabled(false);
-    RegisterGameComponents(lb::ComponentRegistry::Current());
+    game::RegisterGameComponents(lb::ComponentRegistry::Current());
   }
   void TearDown() override {
     FreshEngineTest::TearDown();
@@ -186,4 +191,4 @@ TEST(ShippedLevels, StartTheirEndViewsHidden) {
 }
 
 }  // namespace
-}  // namespace scenario
+}  // namespace lb::testing

@@ -23,9 +23,14 @@
 #include "race/StageManager.h"
 #include "race/StateContainer.h"
 
+namespace lb::game {
+
 // What a frame of the castle level allocates once the level has warmed up, on the real assets
 // with the autopilot playing.
-namespace scenario {
+
+}  // namespace lb::game
+
+namespace lb::testing {
 namespace {
 
 using lb::testing::CountAllocations;
@@ -63,8 +68,8 @@ class RaceAllocations : public ::testing::Test {
     while (session_.seconds() < settled) session_.IdleFrame();
   }
 
-  static PlayerInput& Player() { return *lb::World::Current().FindObjectOfType<PlayerInput>(); }
-  static StageManager& Stages() { return *lb::World::Current().FindObjectOfType<StageManager>(); }
+  static game::PlayerInput& Player() { return *lb::World::Current().FindObjectOfType<game::PlayerInput>(); }
+  static game::StageManager& Stages() { return *lb::World::Current().FindObjectOfType<game::StageManager>(); }
 
   RaceSession session_{"RaceCastle.json", kSeed};
   RaceJournal journal_;
@@ -82,16 +87,16 @@ TEST_F(RaceAllocations, ThePerFramePathsAllocateNothingOnceTheLevelHasWarmedUp) 
   };
   Path body{"ground test and probe"}, scan{"backpack scan"}, foreignScan{"backpack scan, foreign ball first"},
       registries{"colour and lock look-ups"}, preview{"trajectory update"}, pilot{"autopilot"};
-  std::array<lb::Collider*, BodyBackpack::kScanSlots> seen{};
+  std::array<lb::Collider*, game::BodyBackpack::kScanSlots> seen{};
 
   // Before every frame, the per-frame work of the paths again, on the scene as it stands; each
   // repeats what the frame itself does and changes nothing.
   while (!journal_.Has("OnSuccess") && session_.seconds() < kRaceSecondsBound) {
-    PlayerInput& player = Player();
-    BodyController& controller = *player.controller;
-    BodyBackpack& backpack = *controller.Backpack();
-    ColorRegistryContainer& colours = *ColorRegistryContainer::Instance();
-    StateContainer& states = *StateContainer::Instance();
+    game::PlayerInput& player = Player();
+    game::BodyController& controller = *player.controller;
+    game::BodyBackpack& backpack = *controller.Backpack();
+    game::ColorRegistryContainer& colours = *game::ColorRegistryContainer::Instance();
+    game::StateContainer& states = *game::StateContainer::Instance();
 
     // Queries first build colliders that came alive since the last step (balls coming out of
     // their pools); that is the pools' activation, paid here in advance, not the paths' work.
@@ -105,21 +110,21 @@ TEST_F(RaceAllocations, ThePerFramePathsAllocateNothingOnceTheLevelHasWarmedUp) 
         lb::Physics::OverlapSphereNonAlloc(player.transform().position(), backpack.pickupDistance, seen,
                                            backpack.interactionLayer.value, lb::QueryTriggerInteraction::Collide);
     // Told apart by the components themselves, so that the registry is not warmed by the test.
-    const ColorType* own = player.colorType.get();
-    const ColorType* first = found > 0 ? seen[0]->gameObject().GetComponent<ColorType>() : nullptr;
+    const game::ColorType* own = player.colorType.get();
+    const game::ColorType* first = found > 0 ? seen[0]->gameObject().GetComponent<game::ColorType>() : nullptr;
     if (found == 0 || (own && first && own->Value() != first->Value())) {
       Path& path = found == 0 ? scan : foreignScan;
       path.allocations += CountAllocations([&] { backpack.Update(); });
       ++path.samples;
     }
 
-    if (auto* cannon = dynamic_cast<CanonController*>(Stages().GetPlayerCanonController())) {
+    if (auto* cannon = dynamic_cast<game::CanonController*>(Stages().GetPlayerCanonController())) {
       registries.allocations += CountAllocations([&] {
         (void)colours.IsMatch(player.gameObject(), cannon->gameObject());
         (void)states.IsLocked(cannon->gameObject());
       });
       ++registries.samples;
-      DrawTrajectory* line = cannon->GetComponent<DrawTrajectory>();
+      game::DrawTrajectory* line = cannon->GetComponent<game::DrawTrajectory>();
       if (cannon->Active() && line && cannon->firePoint) {
         const lb::Transform& muzzle = *cannon->firePoint;
         preview.allocations += CountAllocations(
@@ -146,7 +151,7 @@ TEST_F(RaceAllocations, AWarmedUpFrameOfWalkingAllocatesNothingAtAll) {
   ASSERT_NO_FATAL_FAILURE(PlayToTheEndAndSettle());
   ASSERT_FALSE(Player().interactiveController);
   const lb::Joystick& stick = *Player().joystick;
-  StickFinger finger(session_.input(), {360, 150});
+  game::StickFinger finger(session_.input(), {360, 150});
 
   // A square walked twice on the open ground of the last stage, away from the balls and the
   // cannons; the second time round, every whole frame is measured.
@@ -180,7 +185,7 @@ TEST_F(RaceAllocations, AWarmedUpFrameOfWalkingAllocatesNothingAtAll) {
 // shot with a reused bomb allocates nothing, as switching a plain body off and on does not.
 TEST_F(RaceAllocations, ReusingAPooledBombAllocatesNothing) {
   ASSERT_NO_FATAL_FAILURE(PlayToTheEndAndSettle());
-  auto* cannon = dynamic_cast<CanonController*>(Stages().GetPlayerCanonController());
+  auto* cannon = dynamic_cast<game::CanonController*>(Stages().GetPlayerCanonController());
   ASSERT_NE(cannon, nullptr);
 
   // The same work on a plain body, switched off and on again just before each shot.
@@ -286,4 +291,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedRaceAllocations, ::testing::ValuesIn(Shi
                          });
 
 }  // namespace
-}  // namespace scenario
+}  // namespace lb::testing

@@ -14,9 +14,14 @@
 #include "player/CanonController.h"
 #include "ui/LumEndLevelViews.h"
 
+namespace lb::game {
+
 // Whole races on the real assets: the test levels of tests/scenarios/levels, loaded by the game's
 // own level flow, played headless by the autopilot through the on-screen stick alone.
-namespace scenario {
+
+}  // namespace lb::game
+
+namespace lb::testing {
 namespace {
 
 using Entry = RaceJournal::Entry;
@@ -48,9 +53,9 @@ PlayedRace Play(const char* levelFile) {
     race.problem = session.Open();
     if (!race.problem.empty()) return race;
     journal.Begin();
-    std::vector<CanonController*> cannons;
+    std::vector<game::CanonController*> cannons;
     lb::World::Current().FindObjectsOfType(cannons);
-    for (const CanonController* cannon : cannons)
+    for (const game::CanonController* cannon : cannons)
       race.fireDelay[RaceJournal::PathOf(cannon->gameObject())] = cannon->fireDelay;
 
     session.TapToStart();
@@ -68,7 +73,7 @@ PlayedRace Play(const char* levelFile) {
       session.Frame();
       journal.Observe();
     }
-    if (const auto* view = lb::World::Current().FindObjectOfType<LumSuccessLevelView>()) {
+    if (const auto* view = lb::World::Current().FindObjectOfType<game::LumSuccessLevelView>()) {
       const auto* group = view->gameObject().GetComponent<lb::CanvasGroup>();
       race.successViewShown = group && group->alpha == 1.0f;
     }
@@ -279,4 +284,4 @@ TEST_F(FinishRace, SucceedsThreeRealSecondsAfterThePlayerCrossesTheLine) {
 }
 
 }  // namespace
-}  // namespace scenario
+}  // namespace lb::testing

@@ -9,7 +9,7 @@ namespace lb::testing {
 void ResetEngineForTests() {
   World::Reset();
   MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  game::KelSingletons::ResetAllForTests();
 }
 
 }  // namespace lb::testing

@@ -23,7 +23,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 
-namespace scenario {
+namespace lb::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,12 +69,12 @@ RaceSession::RaceSession(std::string_view levelFile, std::uint32_t seed, LevelSo
     : content_(levelFile, from), seed_(seed) {
   lb::testing::ResetEngineForTests();
   lb::Log::SetConsoleEnabled(false);
-  RegisterGameComponents(lb::ComponentRegistry::Current());
+  game::RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(content_.root());
   lb::DataFolder::Set(content_.dataFolder());
   lb::Screen::SetSize(lb::Screen::kDefaultWidth, lb::Screen::kDefaultHeight);
   input_ = &lb::Input::InstallSource<lb::ScriptedInputSource>();
-  autopilot_ = std::make_unique<Autopilot>(*input_);
+  autopilot_ = std::make_unique<game::Autopilot>(*input_);
 }
 
 RaceSession::~RaceSession() {
@@ -86,8 +86,8 @@ RaceSession::~RaceSession() {
 
 std::string RaceSession::Open() {
   bool loaded = false;
-  lb::Disposable listening = KelMessageBus::OnEvent<LumLevelEvents::OnLoad>().Subscribe(
-      [&loaded](const LumLevelEvents::OnLoad&) { loaded = true; });
+  lb::Disposable listening = game::KelMessageBus::OnEvent<game::LumLevelEvents::OnLoad>().Subscribe(
+      [&loaded](const game::LumLevelEvents::OnLoad&) { loaded = true; });
   lb::Random::InitState(seed_);
   if (auto boot = lb::SceneManager::Current().LoadScene(0); !boot)
     return "the start scene does not load: " + boot.error();
@@ -111,4 +111,4 @@ void RaceSession::IdleFrame() { lb::World::Current().Step(kFrameSeconds); }
 
 double RaceSession::seconds() const { return lb::World::Current().time().unscaledTimeAsDouble(); }
 
-}  // namespace scenario
+}  // namespace lb::testing

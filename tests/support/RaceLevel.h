@@ -13,7 +13,7 @@ namespace lb {
 class ScriptedInputSource;
 }
 
-namespace scenario {
+namespace lb::testing {
 
 // Where a run's level file comes from: tests/scenarios/levels, or the game's assets folder (a
 // path as the build list gives it, "scenes/Level2.json").
@@ -59,7 +59,7 @@ class RaceSession {
   void IdleFrame();
 
   lb::ScriptedInputSource& input() { return *input_; }
-  Autopilot& autopilot() { return *autopilot_; }
+  game::Autopilot& autopilot() { return *autopilot_; }
   // Real (unscaled) seconds the run has simulated.
   double seconds() const;
   // The level has succeeded or failed.
@@ -68,8 +68,8 @@ class RaceSession {
  private:
   LevelContent content_;
   std::uint32_t seed_;
-  lb::ScriptedInputSource* input_ = nullptr;  // owned by the world's input system
-  std::unique_ptr<Autopilot> autopilot_;      // also tells when the level is decided
+  lb::ScriptedInputSource* input_ = nullptr;    // owned by the world's input system
+  std::unique_ptr<game::Autopilot> autopilot_;  // also tells when the level is decided
 };
 
-}  // namespace scenario
+}  // namespace lb::testing

@@ -15,6 +15,8 @@
 #include "toolkit/LumContinuousCharacterMovementController.h"
 #include "toolkit_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::ExpectNear;
@@ -160,3 +162,5 @@ TEST_F(ToolkitTest, CharacterWithoutMovementSettingsSaysSoOnceAndStays) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

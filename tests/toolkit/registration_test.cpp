@@ -6,6 +6,8 @@
 #include "toolkit/LumJoystickSteerController.h"
 #include "toolkit_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::ToolkitTest;
@@ -47,3 +49,5 @@ TEST_F(ToolkitTest, MovementSettingsDefaults) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -14,6 +14,8 @@
 #include "toolkit/LumSteerController.h"
 #include "toolkit_fixture.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::testing::ExpectNear;
@@ -237,3 +239,5 @@ TEST_F(ToolkitTest, LineSetterWithoutALineRendererSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -18,7 +18,7 @@ class ToolkitTest : public lb::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     lb::RegisterPlatformComponents(lb::ComponentRegistry::Current());
-    RegisterToolkitComponents(lb::ComponentRegistry::Current());
+    game::RegisterToolkitComponents(lb::ComponentRegistry::Current());
     input = &lb::Input::InstallSource<lb::ScriptedInputSource>();
   }
 

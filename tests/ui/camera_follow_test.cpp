@@ -21,17 +21,17 @@ void ExpectNear(lb::Vec3 actual, lb::Vec3 expected) {
 TEST(SmoothFollowStepTest, EasesTowardsTheGoalWithTheKeptVelocity) {
   // Smoothing time 0.5 s, frames of 0.1 s: k = 1 / 1.49184.
   lb::Vec3 velocity{};
-  lb::Vec3 position = SmoothFollowStep({0, 0, 0}, {10, 0, 0}, velocity, 0.5f, 0.1f);
+  lb::Vec3 position = game::SmoothFollowStep({0, 0, 0}, {10, 0, 0}, velocity, 0.5f, 0.1f);
   ExpectNear(position, {0.615616f, 0, 0});
   ExpectNear(velocity, {10.725011f, 0, 0});
-  position = SmoothFollowStep(position, {10, 0, 0}, velocity, 0.5f, 0.1f);
+  position = game::SmoothFollowStep(position, {10, 0, 0}, velocity, 0.5f, 0.1f);
   ExpectNear(position, {1.912245f, 0, 0});
   ExpectNear(velocity, {14.378232f, 0, 0});
 }
 
 TEST(SmoothFollowStepTest, StepThatWouldPassTheGoalLandsOnItAndStops) {
   lb::Vec3 velocity{100, 0, 0};
-  const lb::Vec3 position = SmoothFollowStep({0, 0, 0}, {1, 0, 0}, velocity, 0.5f, 0.1f);
+  const lb::Vec3 position = game::SmoothFollowStep({0, 0, 0}, {1, 0, 0}, velocity, 0.5f, 0.1f);
   EXPECT_EQ(position, (lb::Vec3{1, 0, 0}));
   EXPECT_EQ(velocity, lb::Vec3::zero);
 }
@@ -40,7 +40,7 @@ TEST(SmoothFollowStepTest, ApproachesAStillGoalWithoutOvershoot) {
   lb::Vec3 velocity{};
   lb::Vec3 position{0, 0, 0};
   for (int frame = 0; frame < 300; ++frame) {
-    position = SmoothFollowStep(position, {0, 0, 5}, velocity, 0.3f, 1.0f / 60.0f);
+    position = game::SmoothFollowStep(position, {0, 0, 5}, velocity, 0.3f, 1.0f / 60.0f);
     ASSERT_LE(position.z, 5.0f) << "frame " << frame;
   }
   EXPECT_NEAR(position.z, 5.0f, 1e-3f);
@@ -49,8 +49,8 @@ TEST(SmoothFollowStepTest, ApproachesAStillGoalWithoutOvershoot) {
 TEST(SmoothFollowStepTest, SmoothingTimesBelowTheFloorCountAsTheFloor) {
   for (float smoothTime : {0.0f, -1.0f}) {
     lb::Vec3 floorVelocity{}, velocity{};
-    const lb::Vec3 atFloor = SmoothFollowStep({0, 0, 0}, {10, 0, 0}, floorVelocity, 0.0001f, 1.0f / 60.0f);
-    const lb::Vec3 position = SmoothFollowStep({0, 0, 0}, {10, 0, 0}, velocity, smoothTime, 1.0f / 60.0f);
+    const lb::Vec3 atFloor = game::SmoothFollowStep({0, 0, 0}, {10, 0, 0}, floorVelocity, 0.0001f, 1.0f / 60.0f);
+    const lb::Vec3 position = game::SmoothFollowStep({0, 0, 0}, {10, 0, 0}, velocity, smoothTime, 1.0f / 60.0f);
     EXPECT_EQ(position.x, atFloor.x) << smoothTime;
     EXPECT_EQ(velocity.x, floorVelocity.x) << smoothTime;
     EXPECT_NEAR(position.x, 10.0f, 1e-3f);
@@ -73,7 +73,7 @@ class CameraFollowTest : public ViewsTest {
 };
 
 TEST_F(CameraFollowTest, RigidFollowSitsAtTargetPlusOffsetAfterEveryFrame) {
-  auto& follow = camera().gameObject().AddComponent<LumSmoothCameraFollow>();
+  auto& follow = camera().gameObject().AddComponent<game::LumSmoothCameraFollow>();
   follow.SetTarget(&target());
   const lb::Vec3 offset{0, 5, -10};
   follow.SetFollowOffset(offset);
@@ -86,7 +86,7 @@ TEST_F(CameraFollowTest, RigidFollowSitsAtTargetPlusOffsetAfterEveryFrame) {
 
 TEST_F(CameraFollowTest, SmoothFollowTakesOneSmoothingStepPerFrame) {
   target().set_position({10, 0, 0});
-  auto& follow = camera().gameObject().AddComponent<LumSmoothCameraFollow>();
+  auto& follow = camera().gameObject().AddComponent<game::LumSmoothCameraFollow>();
   follow.SetTarget(&target());
   follow.SetSmoothFollow(true);
   StepFrames(1, 0.1);
@@ -103,7 +103,7 @@ TEST_F(CameraFollowTest, SmoothFollowStepsWithTheScaledFrameTime) {
     SetUp();
     world().time().set_timeScale(timeScale);
     target().set_position({10, 0, 0});
-    auto& follow = camera().gameObject().AddComponent<LumSmoothCameraFollow>();
+    auto& follow = camera().gameObject().AddComponent<game::LumSmoothCameraFollow>();
     follow.SetTarget(&target());
     follow.SetSmoothFollow(true);
     lb::Vec3 velocity{};
@@ -111,7 +111,7 @@ TEST_F(CameraFollowTest, SmoothFollowStepsWithTheScaledFrameTime) {
     for (int frame = 0; frame < 3; ++frame) {
       StepFrames(1, 0.1);
       const auto frameTime = static_cast<float>(0.1 * timeScale);
-      expected = SmoothFollowStep(expected, {10, 0, 0}, velocity, follow.SmoothTime(), frameTime);
+      expected = game::SmoothFollowStep(expected, {10, 0, 0}, velocity, follow.SmoothTime(), frameTime);
       ExpectNear(camera().position(), expected);
     }
   }
@@ -119,8 +119,8 @@ TEST_F(CameraFollowTest, SmoothFollowStepsWithTheScaledFrameTime) {
 
 TEST_F(CameraFollowTest, WithoutATargetNothingMoves) {
   camera().set_position({1, 2, 3});
-  camera().gameObject().AddComponent<LumSmoothCameraFollow>();
-  auto& follower = world().CreateGameObject("Follower").AddComponent<KelTargetPositionFollower>();
+  camera().gameObject().AddComponent<game::LumSmoothCameraFollow>();
+  auto& follower = world().CreateGameObject("Follower").AddComponent<game::KelTargetPositionFollower>();
   follower.transform().set_position({4, 5, 6});
   StepFrames(5);
   EXPECT_EQ(camera().position(), (lb::Vec3{1, 2, 3}));
@@ -129,18 +129,18 @@ TEST_F(CameraFollowTest, WithoutATargetNothingMoves) {
 
 TEST_F(CameraFollowTest, FollowerEasesWithAThirdOfASecond) {
   target().set_position({0, 0, 10});
-  auto& follower = camera().gameObject().AddComponent<KelTargetPositionFollower>();
+  auto& follower = camera().gameObject().AddComponent<game::KelTargetPositionFollower>();
   follower.SetTarget(&target());
   follower.SetOffset({0, 1, 0});
   lb::Vec3 velocity{};
-  const lb::Vec3 expected = SmoothFollowStep({0, 0, 0}, {0, 1, 10}, velocity, 0.3f, 0.1f);
+  const lb::Vec3 expected = game::SmoothFollowStep({0, 0, 0}, {0, 1, 10}, velocity, 0.3f, 0.1f);
   StepFrames(1, 0.1);
   ExpectNear(camera().position(), expected);
   EXPECT_EQ(camera().rotation(), lb::Quat::identity);
 }
 
 TEST_F(CameraFollowTest, PresetPlacementsSetOffsetAndTilt) {
-  auto& follower = camera().gameObject().AddComponent<KelTargetPositionFollower>();
+  auto& follower = camera().gameObject().AddComponent<game::KelTargetPositionFollower>();
   follower.SetOffset({0, 3, 0});
   follower.SetCamera();
   follower.SetCamera();

@@ -24,6 +24,8 @@
 #include "ui/ImpactEffects.h"
 #include "ui/RaceFeedbackText.h"
 
+namespace lb::game {
+
 namespace {
 
 using lb::GameObject;
@@ -270,3 +272,5 @@ TEST_F(FeedbackSceneTest, HitsSparkWhereTheyLandAndTheBreakBurstsAndShakesHarder
 }
 
 }  // namespace
+
+}  // namespace lb::game

@@ -59,7 +59,7 @@ TEST_F(ViewsTest, LabelReadsTheRecordAgainAtEveryShow) {
 TEST_F(ViewsTest, LabelFollowsTheProgressInPlayRatherThanTheStoredRecord) {
   lb::Prefs().SetString("LevelInfo", R"({"CurrentLevelIndex":0,"FakeLevelIndex":7})");
   // A run's own progress (--level), ahead of the stored one and never saved.
-  LumLevelInfoService* progress = LumLevelInfoService::Instance();
+  game::LumLevelInfoService* progress = game::LumLevelInfoService::Instance();
   ASSERT_NE(progress, nullptr);
   progress->Construct();
   progress->LevelInfo().FakeLevelIndex = 9;
@@ -71,7 +71,7 @@ TEST_F(ViewsTest, LabelFollowsTheProgressInPlayRatherThanTheStoredRecord) {
 
 TEST_F(ViewsTest, LabelOnlyFadesByDefault) {
   lb::GameObject& label = Load(LabelScene());
-  label.GetComponent<LumFakeLevelIndexTextView>()->Hide();
+  label.GetComponent<game::LumFakeLevelIndexTextView>()->Hide();
   StepSeconds(0.3);
   EXPECT_EQ(StateOf(label), kHiddenActive);
 }
@@ -87,7 +87,7 @@ TEST_F(ViewsTest, LabelHidesItselfAfterItsDuration) {
 TEST_F(ViewsTest, SecondShowPushesTheAutoHide) {
   lb::GameObject& label = Load(LabelScene(R"("durationToHide": 2,)"));
   StepSeconds(1);
-  label.GetComponent<LumFakeLevelIndexTextView>()->Show();
+  label.GetComponent<game::LumFakeLevelIndexTextView>()->Show();
   StepSeconds(1.9);  // 2.9 s after the first show
   EXPECT_EQ(StateOf(label), kShown);
   StepSeconds(0.5);
@@ -101,7 +101,7 @@ TEST_F(ViewsTest, LabelWithoutDurationStaysShown) {
 }
 
 TEST_F(ViewsTest, HideCancelsThePendingAutoHide) {
-  auto& label = *Load(LabelScene(R"("durationToHide": 1,)")).GetComponent<LumFakeLevelIndexTextView>();
+  auto& label = *Load(LabelScene(R"("durationToHide": 1,)")).GetComponent<game::LumFakeLevelIndexTextView>();
   StepSeconds(0.5);
   label.Hide();
   label.LumBaseView::Show();  // shows without arming a new auto-hide

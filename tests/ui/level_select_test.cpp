@@ -29,7 +29,7 @@ class LevelSelectTest : public ViewsTest {
     ViewsTest::SetUp();
     lb::Resources::Current().SetContentRoot("tests/ui/fixtures");
     lb::GameObject& root = Load(kLevelSelect);
-    levels_ = root.GetComponentInChildren<LumLevelsView>();
+    levels_ = root.GetComponentInChildren<game::LumLevelsView>();
     list_ = root.GetComponentInChildren<lb::ScrollSnap>();
     ASSERT_NE(levels_, nullptr);
     ASSERT_NE(list_, nullptr);
@@ -50,7 +50,7 @@ class LevelSelectTest : public ViewsTest {
   }
   lb::Button& OpenButton() { return *Find("Canvas/Levels/Open").GetComponent<lb::Button>(); }
 
-  LumLevelsView* levels_ = nullptr;
+  game::LumLevelsView* levels_ = nullptr;
   lb::ScrollSnap* list_ = nullptr;
   std::vector<std::int32_t> opened_;
 };

@@ -62,28 +62,28 @@ TEST_F(ViewsTest, FieldsLeftOutOfLevelDataKeepTheirDefaults) {
     {"type": "LumStartLevelButtonView"}, {"type": "LumFailLevelView"}, {"type": "LumFakeLevelIndexTextView"},
     {"type": "LumSmoothCameraFollow"}, {"type": "KelTargetPositionFollower"}]}]})");
 
-  const auto& start = *object.GetComponent<LumStartLevelButtonView>();
+  const auto& start = *object.GetComponent<game::LumStartLevelButtonView>();
   EXPECT_FALSE(start.IsAutoSkipEnabled());
   EXPECT_EQ(start.Button(), nullptr);
   EXPECT_TRUE(start.CanChangeVisibilitySelf());
 
-  const auto& fail = *object.GetComponent<LumFailLevelView>();
+  const auto& fail = *object.GetComponent<game::LumFailLevelView>();
   EXPECT_EQ(fail.DefaultShowViewDelaySeconds(), 0.75f);
   EXPECT_EQ(fail.NextButton(), nullptr);
   EXPECT_EQ(fail.RestartButton(), nullptr);
 
-  const auto& label = *object.GetComponent<LumFakeLevelIndexTextView>();
+  const auto& label = *object.GetComponent<game::LumFakeLevelIndexTextView>();
   EXPECT_EQ(label.TextFormat(), "Level {0}");
   EXPECT_EQ(label.DurationToHide(), 0.0f);
   EXPECT_FALSE(label.CanChangeVisibilitySelf());
 
-  const auto& follow = *object.GetComponent<LumSmoothCameraFollow>();
+  const auto& follow = *object.GetComponent<game::LumSmoothCameraFollow>();
   EXPECT_FALSE(follow.SmoothFollow());
   EXPECT_EQ(follow.SmoothTime(), 0.5f);
   EXPECT_EQ(follow.FollowOffset(), lb::Vec3::zero);
   EXPECT_EQ(follow.Target(), nullptr);
 
-  const auto& follower = *object.GetComponent<KelTargetPositionFollower>();
+  const auto& follower = *object.GetComponent<game::KelTargetPositionFollower>();
   EXPECT_EQ(follower.Offset(), lb::Vec3::zero);
   EXPECT_EQ(follower.Target(), nullptr);
 }

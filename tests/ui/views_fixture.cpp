@@ -14,14 +14,14 @@
 namespace lb::testing {
 
 FlowEventRecorder::FlowEventRecorder() {
-  KelMessageBus::OnEvent<LumLevelEvents::OnStart>()
-      .Subscribe([this](const LumLevelEvents::OnStart&) { events.emplace_back("OnStart"); })
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnStart>()
+      .Subscribe([this](const game::LumLevelEvents::OnStart&) { events.emplace_back("OnStart"); })
       .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoadNext>()
-      .Subscribe([this](const LumLevelEvents::OnLoadNext&) { events.emplace_back("OnLoadNext"); })
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnLoadNext>()
+      .Subscribe([this](const game::LumLevelEvents::OnLoadNext&) { events.emplace_back("OnLoadNext"); })
       .AddTo(subscriptions_);
-  KelMessageBus::OnEvent<LumLevelEvents::OnRestart>()
-      .Subscribe([this](const LumLevelEvents::OnRestart&) { events.emplace_back("OnRestart"); })
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnRestart>()
+      .Subscribe([this](const game::LumLevelEvents::OnRestart&) { events.emplace_back("OnRestart"); })
       .AddTo(subscriptions_);
 }
 
@@ -29,7 +29,7 @@ void ViewsTest::SetUp() {
   FreshEngineTest::SetUp();
   auto& registry = lb::ComponentRegistry::Current();
   lb::RegisterPlatformComponents(registry);
-  RegisterUiComponents(registry);
+  game::RegisterUiComponents(registry);
   input_ = &lb::Input::InstallSource<lb::ScriptedInputSource>();
 }
 

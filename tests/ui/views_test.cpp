@@ -33,7 +33,7 @@ class ViewFadeTest : public ViewsTest, public ::testing::WithParamInterface<Fade
 TEST_P(ViewFadeTest, FadesTakeAQuarterSecondOfRealTimeWhateverTheTimeScale) {
   world().time().set_timeScale(GetParam().timeScale);
   lb::GameObject& object = world().CreateGameObject("Overlay");
-  auto& view = object.AddComponent<LumGameView>();
+  auto& view = object.AddComponent<game::LumGameView>();
   view.CanvasGroup().alpha = 0;
   view.CanvasGroup().interactable = false;
   view.CanvasGroup().blocksRaycasts = false;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ViewFadeTest,
 
 TEST_F(ViewsTest, ViewThatMayNotChangeItsVisibilityStaysActiveWhenHidden) {
   lb::GameObject& object = world().CreateGameObject("Overlay");
-  auto& view = object.AddComponent<LumInGameView>();
+  auto& view = object.AddComponent<game::LumInGameView>();
   view.SetCanChangeVisibilitySelf(false);
   StepFrames(1);
 
@@ -75,7 +75,7 @@ TEST_F(ViewsTest, ViewThatMayNotChangeItsVisibilityStaysActiveWhenHidden) {
 
 TEST_F(ViewsTest, ShowDuringAHideEndsShownAndActive) {
   lb::GameObject& object = world().CreateGameObject("Overlay");
-  auto& view = object.AddComponent<LumGameView>();
+  auto& view = object.AddComponent<game::LumGameView>();
   StepFrames(1);
 
   view.Hide();
@@ -87,9 +87,9 @@ TEST_F(ViewsTest, ShowDuringAHideEndsShownAndActive) {
 
 TEST_F(ViewsTest, AlphaWatcherSwitchesTheObjectWithTheFade) {
   lb::GameObject& object = world().CreateGameObject("Overlay");
-  auto& view = object.AddComponent<LumGameView>();
+  auto& view = object.AddComponent<game::LumGameView>();
   view.SetCanChangeVisibilitySelf(false);
-  object.AddComponent<KelSetActiveByCanvasGroupAlpha>();
+  object.AddComponent<game::KelSetActiveByCanvasGroupAlpha>();
   StepFrames(1);
   ASSERT_TRUE(object.activeSelf());
 
@@ -147,7 +147,7 @@ TEST_F(ViewsTest, TapViewShownAgainWaitsForANewStart) {
   StepSeconds(0.5);
   ASSERT_EQ(StateOf(view), kHiddenInactive);
 
-  KelMessageBus::Publish(LumLevelEvents::OnLoad());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnLoad());
   StepSeconds(0.5);
   EXPECT_EQ(StateOf(view), kShown);
   EXPECT_EQ(recorder.events, Events{"OnStart"});
@@ -171,11 +171,11 @@ TEST_F(ViewsTest, ButtonViewStartsOnItsButtonOnly) {
 
 TEST_F(ViewsTest, OnLoadShowsAHiddenStartView) {
   lb::GameObject& view = Load(kTapStartView);
-  view.GetComponent<LumStartLevelView>()->Hide();
+  view.GetComponent<game::LumStartLevelView>()->Hide();
   StepSeconds(0.3);
   ASSERT_EQ(StateOf(view), kHiddenInactive);
 
-  KelMessageBus::Publish(LumLevelEvents::OnLoad());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnLoad());
   EXPECT_TRUE(view.activeSelf());
   StepSeconds(0.3);
   EXPECT_EQ(StateOf(view), kShown);
@@ -192,7 +192,7 @@ TEST_P(AutoSkipTest, StartsAtOnceAndNeverShows) {
   StepSeconds(0.3);
   EXPECT_EQ(StateOf(view), kHiddenInactive);
 
-  KelMessageBus::Publish(LumLevelEvents::OnLoad());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnLoad());
   StepSeconds(0.3);
   EXPECT_EQ(StateOf(view), kHiddenInactive);
   EXPECT_EQ(recorder.events, Events{"OnStart"});
@@ -203,12 +203,12 @@ INSTANTIATE_TEST_SUITE_P(StartViews, AutoSkipTest, ::testing::Values(kTapStartVi
 
 TEST_F(ViewsTest, DestroyedStartViewNoLongerHearsOnLoad) {
   lb::GameObject& view = Load(kTapStartView);
-  view.GetComponent<LumStartLevelView>()->Hide();
+  view.GetComponent<game::LumStartLevelView>()->Hide();
   StepSeconds(0.3);
-  lb::Destroy(*view.GetComponent<LumStartLevelView>());
+  lb::Destroy(*view.GetComponent<game::LumStartLevelView>());
   StepFrames(1);
 
-  KelMessageBus::Publish(LumLevelEvents::OnLoad());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnLoad());
   StepSeconds(0.3);
   EXPECT_EQ(StateOf(view), kHiddenInactive);
 }
@@ -228,15 +228,15 @@ std::string EndViewScene(const std::string& viewType, const std::string& extraFi
      "children": [{"name": "Confetti", "active": false, "position": [0, 2, 0]}]}]})";
 }
 
-void PublishEnd(const std::string& viewType, std::optional<TimeSpan> delay) {
+void PublishEnd(const std::string& viewType, std::optional<game::TimeSpan> delay) {
   if (viewType == "LumSuccessLevelView") {
-    LumLevelEvents::OnSuccess ev;
+    game::LumLevelEvents::OnSuccess ev;
     ev.ShowViewDelaySeconds = delay;
-    KelMessageBus::Publish(ev);
+    game::KelMessageBus::Publish(ev);
   } else {
-    LumLevelEvents::OnFail ev;
+    game::LumLevelEvents::OnFail ev;
     ev.ShowViewDelaySeconds = delay;
-    KelMessageBus::Publish(ev);
+    game::KelMessageBus::Publish(ev);
   }
 }
 
@@ -254,7 +254,7 @@ class EndViewTest : public ViewsTest {
 struct DelayCase {
   const char* name;
   const char* viewType;
-  std::optional<TimeSpan> eventDelay;
+  std::optional<game::TimeSpan> eventDelay;
   const char* extraFields;
   double expectedDelay;
 };
@@ -306,10 +306,10 @@ TEST_P(EndViewButtonTest, ButtonHidesTheViewThenPublishes) {
   std::optional<bool> interactableWhenPublished;
   auto* group = view.GetComponent<lb::CanvasGroup>();
   lb::CompositeDisposable probes;
-  KelMessageBus::OnEvent<LumLevelEvents::OnLoadNext>()
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnLoadNext>()
       .Subscribe([&](const auto&) { interactableWhenPublished = group->interactable; })
       .AddTo(probes);
-  KelMessageBus::OnEvent<LumLevelEvents::OnRestart>()
+  game::KelMessageBus::OnEvent<game::LumLevelEvents::OnRestart>()
       .Subscribe([&](const auto&) { interactableWhenPublished = group->interactable; })
       .AddTo(probes);
 
@@ -343,16 +343,16 @@ TEST_F(EndViewTest, ViewIsHiddenFromItsFirstFrameWhateverTheData) {
 
 TEST_F(EndViewTest, ViewHearsOnlyItsOwnEnd) {
   lb::GameObject& success = LoadHidden("LumSuccessLevelView");
-  KelMessageBus::Publish(LumLevelEvents::OnFail());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnFail());
   StepSeconds(2);
   EXPECT_EQ(StateOf(success), kHiddenInactive);
 }
 
 TEST_F(EndViewTest, DestroyedViewNeverShowsItsPendingShow) {
   lb::GameObject& view = LoadHidden("LumFailLevelView");
-  KelMessageBus::Publish(LumLevelEvents::OnFail());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnFail());
   StepSeconds(0.5);
-  lb::Destroy(*view.GetComponent<LumFailLevelView>());
+  lb::Destroy(*view.GetComponent<game::LumFailLevelView>());
   StepSeconds(1);
   EXPECT_EQ(StateOf(view), kHiddenInactive);
 }
@@ -360,7 +360,7 @@ TEST_F(EndViewTest, DestroyedViewNeverShowsItsPendingShow) {
 TEST_F(EndViewTest, ViewWithoutButtonsStillShows) {
   lb::GameObject& view = Load(R"({"objects": [{"name": "EndView", "components": [{"type": "LumFailLevelView"}]}]})");
   StepSeconds(0.3);
-  KelMessageBus::Publish(LumLevelEvents::OnFail());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnFail());
   StepSeconds(1.1);
   EXPECT_EQ(StateOf(view), kShown);
 }
@@ -376,9 +376,9 @@ class SuccessEffectsTest : public EndViewTest, public ::testing::WithParamInterf
 TEST_P(SuccessEffectsTest, SuccessPlaysTheEffectsAtOnce) {
   LoadHidden("LumSuccessLevelView");
   lb::GameObject& confetti = Find("Effects/Confetti");
-  LumLevelEvents::OnSuccess ev;
+  game::LumLevelEvents::OnSuccess ev;
   ev.EffectsPlayerPosition = GetParam().position;
-  KelMessageBus::Publish(ev);
+  game::KelMessageBus::Publish(ev);
   EXPECT_TRUE(confetti.activeSelf());
   EXPECT_EQ(confetti.transform().position(), GetParam().expected);
 }
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, SuccessEffectsTest,
 
 TEST_F(EndViewTest, FailPlaysNoEffects) {
   LoadHidden("LumFailLevelView");
-  KelMessageBus::Publish(LumLevelEvents::OnFail());
+  game::KelMessageBus::Publish(game::LumLevelEvents::OnFail());
   EXPECT_FALSE(Find("Effects/Confetti").activeSelf());
 }
 
