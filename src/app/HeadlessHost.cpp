@@ -64,7 +64,7 @@ std::int64_t ShownLevelNumber() {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err), events_(out) {
+    : options_(options), out_(out), err_(err), events_(out) {
   Listen();
 }
 

@@ -232,7 +232,7 @@ int Run(int argc, char** argv) {
       return kUnusable;
     }
     if (headless) {
-      HeadlessHost host(std::move(headlessOptions), std::cout, std::cerr);
+      HeadlessHost host(headlessOptions, std::cout, std::cerr);
       std::optional<Autopilot> pilot;
       if (autopilot) {
         pilot.emplace(host.input());
@@ -266,4 +266,6 @@ int Run(int argc, char** argv) {
 
 }  // namespace lb::game
 
+// An exception that escapes ends the program with its message, which is what it should do.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) { return lb::game::Run(argc, argv); }

@@ -11,6 +11,8 @@ namespace lb::game {
 // name by its number).
 class KelPrefKey {
  public:
+  // A key is written as a string or an enum member where one is asked for, so these convert.
+  // NOLINTBEGIN(google-explicit-constructor)
   KelPrefKey(std::string_view name) : name_(name) {}
   KelPrefKey(const char* name) : name_(name) {}
   KelPrefKey(const std::string& name) : name_(name) {}
@@ -22,6 +24,7 @@ class KelPrefKey {
       number_ = KelEnumToString(key);
     }
   }
+  // NOLINTEND(google-explicit-constructor)
 
   std::string_view name() const { return number_.empty() ? name_ : std::string_view(number_); }
 

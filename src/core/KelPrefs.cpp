@@ -5,31 +5,39 @@
 
 namespace lb::game {
 
-bool KelPrefs::HasKey(KelPrefKey key) { return lb::Prefs().HasKey(key.name()); }
-void KelPrefs::DeleteKey(KelPrefKey key) { lb::Prefs().DeleteKey(key.name()); }
+bool KelPrefs::HasKey(const KelPrefKey& key) { return lb::Prefs().HasKey(key.name()); }
+void KelPrefs::DeleteKey(const KelPrefKey& key) { lb::Prefs().DeleteKey(key.name()); }
 
-std::int32_t KelPrefs::GetInt(KelPrefKey key, std::int32_t defaultValue) {
+std::int32_t KelPrefs::GetInt(const KelPrefKey& key, std::int32_t defaultValue) {
   return lb::Prefs().GetInt(key.name(), defaultValue);
 }
-void KelPrefs::SetInt(KelPrefKey key, std::int32_t value) { lb::Prefs().SetInt(key.name(), value); }
+void KelPrefs::SetInt(const KelPrefKey& key, std::int32_t value) { lb::Prefs().SetInt(key.name(), value); }
 
-float KelPrefs::GetFloat(KelPrefKey key, float defaultValue) { return lb::Prefs().GetFloat(key.name(), defaultValue); }
-void KelPrefs::SetFloat(KelPrefKey key, float value) { lb::Prefs().SetFloat(key.name(), value); }
+float KelPrefs::GetFloat(const KelPrefKey& key, float defaultValue) {
+  return lb::Prefs().GetFloat(key.name(), defaultValue);
+}
+void KelPrefs::SetFloat(const KelPrefKey& key, float value) { lb::Prefs().SetFloat(key.name(), value); }
 
-std::string KelPrefs::GetString(KelPrefKey key, std::string_view defaultValue) {
+std::string KelPrefs::GetString(const KelPrefKey& key, std::string_view defaultValue) {
   return lb::Prefs().GetString(key.name(), defaultValue);
 }
-void KelPrefs::SetString(KelPrefKey key, std::string_view value) { lb::Prefs().SetString(key.name(), value); }
+void KelPrefs::SetString(const KelPrefKey& key, std::string_view value) { lb::Prefs().SetString(key.name(), value); }
 
-void KelPrefs::KeepCopyAside(KelPrefKey key, std::string_view why) { lb::Prefs().KeepCopyAside(key.name(), why); }
+void KelPrefs::KeepCopyAside(const KelPrefKey& key, std::string_view why) {
+  lb::Prefs().KeepCopyAside(key.name(), why);
+}
 
-void KelPrefs::SetBool(KelPrefKey key, bool value) { SetInt(key, value ? 1 : 0); }
+void KelPrefs::SetBool(const KelPrefKey& key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool KelPrefs::GetBool(KelPrefKey key, bool defaultValue) { return HasKey(key) ? GetInt(key) != 0 : defaultValue; }
+bool KelPrefs::GetBool(const KelPrefKey& key, bool defaultValue) {
+  return HasKey(key) ? GetInt(key) != 0 : defaultValue;
+}
 
-void KelPrefs::SetDateTime(KelPrefKey key, const KelDateTime& value) { SetString(key, value.ToRoundTripString()); }
+void KelPrefs::SetDateTime(const KelPrefKey& key, const KelDateTime& value) {
+  SetString(key, value.ToRoundTripString());
+}
 
-KelDateTime KelPrefs::GetDateTime(KelPrefKey key, const KelDateTime& defaultValue) {
+KelDateTime KelPrefs::GetDateTime(const KelPrefKey& key, const KelDateTime& defaultValue) {
   std::string text = GetString(key);
   if (text.empty()) return defaultValue;
   if (auto value = KelDateTime::Parse(text)) return *value;
@@ -37,9 +45,9 @@ KelDateTime KelPrefs::GetDateTime(KelPrefKey key, const KelDateTime& defaultValu
   return defaultValue;
 }
 
-void KelPrefs::SetTimeSpan(KelPrefKey key, TimeSpan value) { SetString(key, KelTimeSpanToString(value)); }
+void KelPrefs::SetTimeSpan(const KelPrefKey& key, TimeSpan value) { SetString(key, KelTimeSpanToString(value)); }
 
-TimeSpan KelPrefs::GetTimeSpan(KelPrefKey key, TimeSpan defaultValue) {
+TimeSpan KelPrefs::GetTimeSpan(const KelPrefKey& key, TimeSpan defaultValue) {
   std::string text = GetString(key);
   if (text.empty()) return defaultValue;
   if (auto value = KelTimeSpanParse(text)) return *value;

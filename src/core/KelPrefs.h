@@ -20,39 +20,39 @@ class KelPrefs {
  public:
   KelPrefs() = delete;
 
-  static bool HasKey(KelPrefKey key);
-  static void DeleteKey(KelPrefKey key);
+  static bool HasKey(const KelPrefKey& key);
+  static void DeleteKey(const KelPrefKey& key);
 
-  static std::int32_t GetInt(KelPrefKey key, std::int32_t defaultValue = 0);
-  static void SetInt(KelPrefKey key, std::int32_t value);
-  static float GetFloat(KelPrefKey key, float defaultValue = 0);
-  static void SetFloat(KelPrefKey key, float value);
-  static std::string GetString(KelPrefKey key, std::string_view defaultValue = {});
-  static void SetString(KelPrefKey key, std::string_view value);
+  static std::int32_t GetInt(const KelPrefKey& key, std::int32_t defaultValue = 0);
+  static void SetInt(const KelPrefKey& key, std::int32_t value);
+  static float GetFloat(const KelPrefKey& key, float defaultValue = 0);
+  static void SetFloat(const KelPrefKey& key, float value);
+  static std::string GetString(const KelPrefKey& key, std::string_view defaultValue = {});
+  static void SetString(const KelPrefKey& key, std::string_view value);
 
   // Before an unreadable stored value is replaced: keeps a copy of the preferences with it, once
   // (see lb::PrefsStore::KeepCopyAside), and warns with why.
-  static void KeepCopyAside(KelPrefKey key, std::string_view why);
+  static void KeepCopyAside(const KelPrefKey& key, std::string_view why);
 
   // Stored as the integer 1 or 0; any stored integer but 0 reads as true.
-  static void SetBool(KelPrefKey key, bool value);
-  static bool GetBool(KelPrefKey key, bool defaultValue = false);
+  static void SetBool(const KelPrefKey& key, bool value);
+  static bool GetBool(const KelPrefKey& key, bool defaultValue = false);
 
   // Stored as KelDateTime::ToRoundTripString().
-  static void SetDateTime(KelPrefKey key, const KelDateTime& value);
-  static KelDateTime GetDateTime(KelPrefKey key, const KelDateTime& defaultValue = {});
+  static void SetDateTime(const KelPrefKey& key, const KelDateTime& value);
+  static KelDateTime GetDateTime(const KelPrefKey& key, const KelDateTime& defaultValue = {});
 
   // Stored as [-][d.]hh:mm:ss[.fffffff].
-  static void SetTimeSpan(KelPrefKey key, TimeSpan value);
-  static TimeSpan GetTimeSpan(KelPrefKey key, TimeSpan defaultValue = {});
+  static void SetTimeSpan(const KelPrefKey& key, TimeSpan value);
+  static TimeSpan GetTimeSpan(const KelPrefKey& key, TimeSpan defaultValue = {});
 
   // Stored as the value's name ("A, B" for flags, the number for a value without a name).
   template <KelNamedEnum E>
-  static void SetEnum(KelPrefKey key, E value) {
+  static void SetEnum(const KelPrefKey& key, E value) {
     SetString(key, KelEnumToString(value));
   }
   template <KelNamedEnum E>
-  static E GetEnum(KelPrefKey key, E defaultValue) {
+  static E GetEnum(const KelPrefKey& key, E defaultValue) {
     std::string text = GetString(key);
     if (text.empty()) return defaultValue;
     if (auto value = KelEnumParse<E>(text)) return *value;

@@ -10,7 +10,7 @@
 namespace lb::game {
 
 void LumLevelsView::Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t levelCount,
-                               OpenLevelHandler onOpenLevel) {
+                               const OpenLevelHandler& onOpenLevel) {
   SetLevelCount(levelCount);
   SetUnlockedMaxLevelIndex(unlockedMaxLevelIndex);
 

@@ -33,7 +33,7 @@ class LumLevelsView : public lb::Component {
 
   // Appends levelCount panels from the template, locks those above unlockedMaxLevelIndex and,
   // after a moment, centres the list on the highest unlocked one. Calling it again appends more.
-  void Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t levelCount, OpenLevelHandler onOpenLevel);
+  void Initialize(std::int32_t unlockedMaxLevelIndex, std::int32_t levelCount, const OpenLevelHandler& onOpenLevel);
 
   lb::TemplateRef levelViewTemplate;   // level data; its root carries a LumLevelView
   lb::Ref<lb::ScrollSnap> scrollList;  // level data

@@ -78,6 +78,7 @@ struct AnimatorControllerLayer {
 };
 
 // A part of a file kept as written, for assets that read it as a whole once loaded.
+// NOLINTNEXTLINE(bugprone-exception-escape): copying JSON may throw, as any value holding memory
 struct RawJsonField {
   Json value;
 };

@@ -96,7 +96,6 @@ class TypeRegistration {
 // it is a world service, so resetting the world empties it.
 class ComponentRegistry final : public WorldService {
  public:
-  ComponentRegistry() = default;
   explicit ComponentRegistry(World& world) : world_(world) {}
   World& world() const { return world_; }
   // The registry of the current world.
@@ -146,6 +145,7 @@ class ComponentRegistry final : public WorldService {
 void LogRegistrationError(const std::string& message);
 
 template <class T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the name is moved into the registry
 TypeRegistration<T> ComponentRegistry::Register(std::string name) {
   static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<DataAsset, T>,
                 "registered types are components or data assets");

@@ -136,8 +136,11 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 }  // namespace
 
+// The deleter of the spare-record owners: the owning type is the unique_ptr that calls it.
+// NOLINTBEGIN(cppcoreguidelines-owning-memory)
 void SpareRecordDeleter::operator()(ColliderRecord* record) const noexcept { delete record; }
 void SpareRecordDeleter::operator()(BodyRecord* record) const noexcept { delete record; }
+// NOLINTEND(cppcoreguidelines-owning-memory)
 
 PhysicsScene::RecyclingHeapInUse::RecyclingHeapInUse() {
   static std::once_flag installed;

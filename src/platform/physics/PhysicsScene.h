@@ -157,6 +157,7 @@ class PhysicsScene {
   struct PairKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted comparison
     friend auto operator<=>(const PairKey&, const PairKey&) = default;
   };
   // One touching contact point, with the pair ordered by instance id.

@@ -18,6 +18,7 @@ namespace {
 bool SameValue(const PrefsValue& a, const PrefsValue& b) {
   if (a.index() != b.index()) return false;
   // Floats by their bits: NaN equals itself, -0 differs from 0.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
   if (const auto* x = std::get_if<float>(&a)) return std::memcmp(x, &std::get<float>(b), sizeof(float)) == 0;
   return a == b;
 }

@@ -59,8 +59,8 @@ static_assert(sizeof(ColorVertex) == 28, "colour vertices are a vec3 and a vec4"
 
 // GL takes an offset into the bound buffer as a pointer.
 const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}  // NOLINT(performance-no-int-to-ptr)
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): as GL asks
+}
 
 void BlendOverWithoutDepthWrites() {
   glEnable(GL_BLEND);

@@ -34,7 +34,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+// GL takes an offset into the bound buffer as a pointer.
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): as GL asks
+}
 
 }  // namespace
 
@@ -74,6 +77,8 @@ void ImGuiGlBackend::UploadFonts(ImFontAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // ImGui carries the texture's GL name in its pointer-sized id.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_.id())));
   atlas.ClearTexData();  // the GPU has it now
 }

@@ -94,7 +94,7 @@ void main() {}
 
 // GL takes an offset into the bound buffer as a pointer.
 const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): as GL asks
 }  // NOLINT(performance-no-int-to-ptr)
 
 }  // namespace

@@ -45,6 +45,7 @@ float Determinant3(const Mat4& m) {
 // The same bits: what was worked out from one value is kept only for that value.
 template <class T>
 bool Same(const T& a, const T& b) {
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is meant
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 

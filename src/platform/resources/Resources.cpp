@@ -18,10 +18,10 @@ std::filesystem::path DefaultContentRoot() {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    const auto beside = executable.parent_path() / "assets";
+    auto beside = executable.parent_path() / "assets";
     if (std::filesystem::is_directory(beside, error)) return beside;
   }
-  const auto here = std::filesystem::current_path(error) / "assets";
+  auto here = std::filesystem::current_path(error) / "assets";
 #ifdef LB_SOURCE_ASSETS
   // A program run from its build folder finds the content of the tree it was built from.
   if (!std::filesystem::is_directory(here, error)) return LB_SOURCE_ASSETS;

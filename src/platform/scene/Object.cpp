@@ -7,6 +7,7 @@ namespace detail {
 namespace {
 // Like the generations, never destroyed.
 std::vector<std::uint32_t>& freeSlots() {
+  // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): never freed
   static auto* slots = new std::vector<std::uint32_t>();
   return *slots;
 }

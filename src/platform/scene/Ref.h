@@ -26,8 +26,8 @@ class Liveness {
   // Inline, as every Ref read asks for it. The table outlives every object, including those a
   // static world still holds at exit, so it is never destroyed.
   static std::vector<std::uint32_t>& generations() {
-    static auto* table =
-        new std::vector<std::uint32_t>();  // NOLINT(cppcoreguidelines-owning-memory): never freed, as said
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): never freed, as said
+    static auto* table = new std::vector<std::uint32_t>();
     return *table;
   }
 };

@@ -18,9 +18,11 @@ class InlineFunction<R(A...), Capacity> {
  public:
   InlineFunction() = default;
 
+  // Handlers are passed as they are written; the constraint keeps copies and moves away from it.
+  // NOLINTBEGIN(google-explicit-constructor,bugprone-forwarding-reference-overload)
   template <class F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, InlineFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, A...>)
-      InlineFunction(F&& callable) {  // NOLINT(google-explicit-constructor): handlers are passed as they are written
+      InlineFunction(F&& callable) {
     using Stored = std::decay_t<F>;
     static_assert(sizeof(Stored) <= Capacity, "the handler captures too much to be stored inline: capture a pointer");
     static_assert(alignof(Stored) <= alignof(std::max_align_t), "the handler's captures are over-aligned");
@@ -28,6 +30,7 @@ class InlineFunction<R(A...), Capacity> {
     ::new (static_cast<void*>(storage_)) Stored(std::forward<F>(callable));
     ops_ = &kOps<Stored>;
   }
+  // NOLINTEND(google-explicit-constructor,bugprone-forwarding-reference-overload)
 
   InlineFunction(InlineFunction&& other) noexcept { TakeFrom(other); }
   InlineFunction& operator=(InlineFunction&& other) noexcept {
