@@ -4,24 +4,21 @@
 
 #include "AllocationCounter.h"
 #include "BenchAllocations.h"
+#include "EngineReset.h"
 #include "ShippedLevels.h"
 #include "app/GameComponents.h"
-#include "core/KelSingletons.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/lifecycle/World.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/resources/Resources.h"
-#include "platform/rx/MessageBroker.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace {
 
 void FreshWorld() {
-  lb::World::Reset();
-  lb::MessageBroker::Reset();
-  lb::game::KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::game::RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(bench::ShippedAssets());
   lb::World::Current().Service<lb::NavigationService>().set_mesh_cache(true);
@@ -56,9 +53,7 @@ void BM_LoadLevel(benchmark::State& state, const std::string& scenePath) {
   }
   lb::testing::ReportAllocations(state, allocations);
   state.counters["polygons"] = polygons;
-  lb::World::Reset();
-  lb::MessageBroker::Reset();
-  lb::game::KelSingletons::ResetAllForTests();
+  lb::testing::ResetEngineForTests();
   lb::Log::SetConsoleEnabled(true);
 }
 

@@ -65,4 +65,20 @@ TEST_F(NavigationContentTest, ASecondLevelLoadReplacesTheMesh) {
   EXPECT_TRUE(OnMesh({40, 0, 0}));
 }
 
+// Handlers of a finished load place agents and ask for paths, so the mesh must already be there.
+TEST_F(NavigationContentTest, TheLoadBakesBeforeItsLoadedHandlersRun) {
+  bool meshSeen = false;
+  bool agentPlaced = false;
+  lb::Disposable onLoaded = lb::SceneManager::Current().sceneLoaded().Subscribe([&](lb::Scene&, lb::LoadSceneMode) {
+    meshSeen = OnMesh({1, 0, 0});
+    const auto* agent = world().FindObjectOfType<NavMeshAgent>();
+    agentPlaced = agent != nullptr && agent->isOnNavMesh();
+  });
+  navigation();  // made after that handler subscribed, and still first to hear of the load
+  auto loaded = lb::SceneManager::Current().LoadScene("LaneLevel");
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_TRUE(meshSeen);
+  EXPECT_TRUE(agentPlaced);
+}
+
 }  // namespace
