@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/RaceEvents.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
@@ -128,9 +129,9 @@ std::optional<std::string_view> ColorNameOf(const lb::GameObject& object) {
 }
 
 template <class Event, class Describe>
-void RaceEventLog::Log(std::string_view name, Describe describe) {
+void RaceEventLog::Log(Describe describe) {
   KelMessageBus::OnEvent<Event>()
-      .Subscribe([this, name, describe](const Event& ev) { Write(name, describe(ev)); })
+      .Subscribe([this, describe](const Event& ev) { Write(RaceEvent<Event>::kName, describe(ev)); })
       .AddTo(subscriptions_);
 }
 
@@ -145,40 +146,38 @@ RaceEventLog::RaceEventLog(std::ostream& out) : out_(out) {
         muted_ = false;
       })
       .AddTo(subscriptions_);
-  Log<L::OnLoad>("OnLoad", [](const L::OnLoad& ev) {
+  Log<L::OnLoad>([](const L::OnLoad& ev) {
     std::string fields;
     const LumLevelScene* level = ev.LevelScene;
     Add(fields, "level", level ? std::to_string(level->LevelIndex()) : "none");
     if (level) Add(fields, "scene", Word(level->Name()));
     return fields;
   });
-  Log<L::OnStart>("OnStart", nothing);
+  Log<L::OnStart>(nothing);
 
-  Log<E::OnDestructibleDestroyed>("OnDestructibleDestroyed", [](const E::OnDestructibleDestroyed& ev) {
-    return DescribeDestructible("obj", ev.Obj.get());
-  });
-  Log<E::OnCharacterDestroyed>("OnCharacterDestroyed", [](const E::OnCharacterDestroyed& ev) {
-    return DescribeDestructible("character", ev.character.get());
-  });
-  Log<E::OnPassDestroyed>("OnPassDestroyed", [](const E::OnPassDestroyed& ev) {
+  Log<E::OnDestructibleDestroyed>(
+      [](const E::OnDestructibleDestroyed& ev) { return DescribeDestructible("obj", ev.Obj.get()); });
+  Log<E::OnCharacterDestroyed>(
+      [](const E::OnCharacterDestroyed& ev) { return DescribeDestructible("character", ev.character.get()); });
+  Log<E::OnPassDestroyed>([](const E::OnPassDestroyed& ev) {
     std::string fields;
     const Pass* pass = ev.pass.get();
     AddObject(fields, "pass", pass ? &pass->gameObject() : nullptr);
     if (pass) AddStage(fields, StageOfPass(*pass));
     return fields;
   });
-  Log<E::OnBotReachedEnd>("OnBotReachedEnd", [](const E::OnBotReachedEnd& ev) { return DescribeBot(ev.bot, true); });
-  Log<E::OnBotWin>("OnBotWin", [](const E::OnBotWin& ev) { return DescribeBot(ev.bot, false); });
-  Log<E::OnPlayerReachedEnd>("OnPlayerReachedEnd", [](const E::OnPlayerReachedEnd&) {
+  Log<E::OnBotReachedEnd>([](const E::OnBotReachedEnd& ev) { return DescribeBot(ev.bot, true); });
+  Log<E::OnBotWin>([](const E::OnBotWin& ev) { return DescribeBot(ev.bot, false); });
+  Log<E::OnPlayerReachedEnd>([](const E::OnPlayerReachedEnd&) {
     std::string fields;
     if (StageManager* stages = Stages()) AddStage(fields, stages->PlayerStageIndex());
     return fields;
   });
-  Log<E::OnPlayerWin>("OnPlayerWin", nothing);
-  Log<E::OnLevelEndEvent>("OnLevelEndEvent", nothing);
+  Log<E::OnPlayerWin>(nothing);
+  Log<E::OnLevelEndEvent>(nothing);
 
-  Log<L::OnSuccess>("OnSuccess", nothing);
-  Log<L::OnFail>("OnFail", nothing);
+  Log<L::OnSuccess>(nothing);
+  Log<L::OnFail>(nothing);
 }
 
 RaceEventLog::~RaceEventLog() { subscriptions_.Dispose(); }

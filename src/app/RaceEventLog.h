@@ -38,7 +38,7 @@ class RaceEventLog {
 
  private:
   template <class Event, class Describe>
-  void Log(std::string_view name, Describe describe);
+  void Log(Describe describe);
   void Write(std::string_view name, const std::string& fields);
 
   std::ostream& out_;

@@ -6,6 +6,7 @@
 #include "RaceJournal.h"
 #include "bots/BotCanonState.h"
 #include "bots/BotInput.h"
+#include "app/RaceEvents.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
@@ -45,9 +46,9 @@ float AimError(const game::CanonController& cannon, const game::Destructible& ta
 }  // namespace
 
 template <class Event, class Describe>
-void BotJournal::Watch(const char* name, Describe describe) {
+void BotJournal::Watch(Describe describe) {
   game::KelMessageBus::OnEvent<Event>()
-      .Subscribe([this, name, describe](const Event& e) { Open(name + describe(e)); })
+      .Subscribe([this, describe](const Event& e) { Open(std::string(game::RaceEvent<Event>::kName) + describe(e)); })
       .AddTo(subscriptions_);
   closers_.push_back([this] {
     game::KelMessageBus::OnEvent<Event>().Subscribe([this](const Event&) { Close(); }).AddTo(subscriptions_);
@@ -56,20 +57,20 @@ void BotJournal::Watch(const char* name, Describe describe) {
 
 BotJournal::BotJournal() {
   const auto nothing = [](const auto&) { return std::string(); };
-  const auto bot = [](const auto& e) { return " " + PathOf(e.bot.get()); };
-  Watch<game::LumLevelEvents::OnStart>("OnStart", nothing);
-  Watch<game::EventManager::OnDestructibleDestroyed>("OnDestructibleDestroyed",
-                                                     [](const auto& e) { return " " + PathOf(e.Obj.get()); });
-  Watch<game::EventManager::OnPassDestroyed>("OnPassDestroyed",
-                                             [](const auto& e) { return " " + PathOf(e.pass.get()); });
-  Watch<game::EventManager::OnBotReachedEnd>("OnBotReachedEnd", bot);
-  Watch<game::EventManager::OnBotWin>("OnBotWin", bot);
-  Watch<game::EventManager::OnPlayerReachedEnd>("OnPlayerReachedEnd", nothing);
-  Watch<game::EventManager::OnPlayerWin>("OnPlayerWin", nothing);
-  Watch<game::EventManager::OnLevelEndEvent>("OnLevelEndEvent", nothing);
-  Watch<game::LumLevelEvents::OnFail>("OnFail", nothing);
-  Watch<game::LumLevelEvents::OnSuccess>("OnSuccess", nothing);
-  Watch<game::LumLevelEvents::OnEnd>("OnEnd", nothing);
+  const auto subject = [](const auto& e) {
+    return " " + PathOf(game::RaceEvent<std::decay_t<decltype(e)>>::Subject(e).get());
+  };
+  Watch<game::LumLevelEvents::OnStart>(nothing);
+  Watch<game::EventManager::OnDestructibleDestroyed>(subject);
+  Watch<game::EventManager::OnPassDestroyed>(subject);
+  Watch<game::EventManager::OnBotReachedEnd>(subject);
+  Watch<game::EventManager::OnBotWin>(subject);
+  Watch<game::EventManager::OnPlayerReachedEnd>(nothing);
+  Watch<game::EventManager::OnPlayerWin>(nothing);
+  Watch<game::EventManager::OnLevelEndEvent>(nothing);
+  Watch<game::LumLevelEvents::OnFail>(nothing);
+  Watch<game::LumLevelEvents::OnSuccess>(nothing);
+  Watch<game::LumLevelEvents::OnEnd>(nothing);
   // Before any other handler of the failure.
   game::KelMessageBus::OnEvent<game::LumLevelEvents::OnFail>()
       .Subscribe([this](const game::LumLevelEvents::OnFail&) {

@@ -100,7 +100,7 @@ class BotJournal {
   };
 
   template <class Event, class Describe>
-  void Watch(const char* name, Describe describe);
+  void Watch(Describe describe);
   void Open(std::string subject);
   void Close();
   void TakeSnapshot(std::string event);

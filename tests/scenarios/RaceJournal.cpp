@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "app/RaceEvents.h"
 #include "core/EventManager.h"
 #include "core/KelMessageBus.h"
 #include "core/LumLevelEvents.h"
@@ -30,40 +31,35 @@ constexpr float kTeleportJump = 5.0f;  // m in one frame: nothing walks that fas
 constexpr float kArrived = 1.0f;       // m from the teleport point
 constexpr int kFinishCameraPriority = 10000;
 
-template <class Event>
-void RecordEvent(lb::CompositeDisposable& subscriptions, std::string name, std::function<void(std::string)> record) {
+// The event's name and, with kNamesSubject, the path of what it names.
+template <class Event, bool kNamesSubject = false>
+void RecordEvent(lb::CompositeDisposable& subscriptions, std::function<void(std::string)> record) {
   game::KelMessageBus::OnEvent<Event>()
-      .Subscribe([name = std::move(name), record](const Event&) { record(name); })
+      .Subscribe([record](const Event& event) {
+        std::string subject(game::RaceEvent<Event>::kName);
+        if constexpr (kNamesSubject)
+          if (const auto& about = game::RaceEvent<Event>::Subject(event))
+            subject += " " + RaceJournal::PathOf(about->gameObject());
+        record(std::move(subject));
+      })
       .AddTo(subscriptions);
-}
-
-std::string Named(const std::string& event, const lb::Component* about) {
-  return about ? event + " " + RaceJournal::PathOf(about->gameObject()) : event;
 }
 
 }  // namespace
 
 RaceJournal::RaceJournal() {
   auto record = [this](std::string subject) { Record(Kind::Event, std::move(subject)); };
-  RecordEvent<game::LumLevelEvents::OnStart>(subscriptions_, "OnStart", record);
-  RecordEvent<game::LumLevelEvents::OnSuccess>(subscriptions_, "OnSuccess", record);
-  RecordEvent<game::LumLevelEvents::OnFail>(subscriptions_, "OnFail", record);
-  RecordEvent<game::LumLevelEvents::OnEnd>(subscriptions_, "OnEnd", record);
-  RecordEvent<game::EventManager::OnPlayerReachedEnd>(subscriptions_, "OnPlayerReachedEnd", record);
-  RecordEvent<game::EventManager::OnPlayerWin>(subscriptions_, "OnPlayerWin", record);
-  RecordEvent<game::EventManager::OnBotReachedEnd>(subscriptions_, "OnBotReachedEnd", record);
-  RecordEvent<game::EventManager::OnBotWin>(subscriptions_, "OnBotWin", record);
-  RecordEvent<game::EventManager::OnLevelEndEvent>(subscriptions_, "OnLevelEndEvent", record);
-  game::KelMessageBus::OnEvent<game::EventManager::OnDestructibleDestroyed>()
-      .Subscribe([this](const game::EventManager::OnDestructibleDestroyed& e) {
-        Record(Kind::Event, Named("OnDestructibleDestroyed", e.Obj.get()));
-      })
-      .AddTo(subscriptions_);
-  game::KelMessageBus::OnEvent<game::EventManager::OnPassDestroyed>()
-      .Subscribe([this](const game::EventManager::OnPassDestroyed& e) {
-        Record(Kind::Event, Named("OnPassDestroyed", e.pass.get()));
-      })
-      .AddTo(subscriptions_);
+  RecordEvent<game::LumLevelEvents::OnStart>(subscriptions_, record);
+  RecordEvent<game::LumLevelEvents::OnSuccess>(subscriptions_, record);
+  RecordEvent<game::LumLevelEvents::OnFail>(subscriptions_, record);
+  RecordEvent<game::LumLevelEvents::OnEnd>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnPlayerReachedEnd>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnPlayerWin>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnBotReachedEnd>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnBotWin>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnLevelEndEvent>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnDestructibleDestroyed, true>(subscriptions_, record);
+  RecordEvent<game::EventManager::OnPassDestroyed, true>(subscriptions_, record);
 }
 
 RaceJournal::~RaceJournal() { subscriptions_.Dispose(); }
