@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "core/EventManager.h"
@@ -18,64 +20,56 @@ class Pass;
 template <class Event>
 struct RaceEvent;
 
+// A name written as a template argument: RaceEventName<"OnStart">.
+template <std::size_t N>
+struct RaceEventText {
+  // NOLINTNEXTLINE(google-explicit-constructor): the name is written as a plain literal
+  constexpr RaceEventText(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N]{};
+};
+template <RaceEventText Name>
+struct RaceEventName {
+  static constexpr std::string_view kName{Name.chars, sizeof(Name.chars) - 1};
+};
+// An event that names something: Subject reads it from the event.
+template <RaceEventText Name, class Event, class About, lb::Ref<About> Event::*Field>
+struct RaceEventAbout : RaceEventName<Name> {
+  static const lb::Ref<About>& Subject(const Event& event) { return event.*Field; }
+};
+
 template <>
-struct RaceEvent<LumLevelEvents::OnLoad> {
-  static constexpr std::string_view kName = "OnLoad";
+struct RaceEvent<LumLevelEvents::OnLoad> : RaceEventName<"OnLoad"> {};
+template <>
+struct RaceEvent<LumLevelEvents::OnStart> : RaceEventName<"OnStart"> {};
+template <>
+struct RaceEvent<LumLevelEvents::OnSuccess> : RaceEventName<"OnSuccess"> {};
+template <>
+struct RaceEvent<LumLevelEvents::OnFail> : RaceEventName<"OnFail"> {};
+template <>
+struct RaceEvent<LumLevelEvents::OnEnd> : RaceEventName<"OnEnd"> {};
+template <>
+struct RaceEvent<EventManager::OnPlayerReachedEnd> : RaceEventName<"OnPlayerReachedEnd"> {};
+template <>
+struct RaceEvent<EventManager::OnPlayerWin> : RaceEventName<"OnPlayerWin"> {};
+template <>
+struct RaceEvent<EventManager::OnLevelEndEvent> : RaceEventName<"OnLevelEndEvent"> {};
+template <>
+struct RaceEvent<EventManager::OnDestructibleDestroyed>
+    : RaceEventAbout<"OnDestructibleDestroyed", EventManager::OnDestructibleDestroyed, Destructible,
+                     &EventManager::OnDestructibleDestroyed::Obj> {};
+template <>
+struct RaceEvent<EventManager::OnCharacterDestroyed>
+    : RaceEventAbout<"OnCharacterDestroyed", EventManager::OnCharacterDestroyed, DestructibleCharacter,
+                     &EventManager::OnCharacterDestroyed::character> {};
+template <>
+struct RaceEvent<EventManager::OnPassDestroyed>
+    : RaceEventAbout<"OnPassDestroyed", EventManager::OnPassDestroyed, Pass, &EventManager::OnPassDestroyed::pass> {};
+template <>
+struct RaceEvent<EventManager::OnBotReachedEnd>
+    : RaceEventAbout<"OnBotReachedEnd", EventManager::OnBotReachedEnd, BotInput, &EventManager::OnBotReachedEnd::bot> {
 };
 template <>
-struct RaceEvent<LumLevelEvents::OnStart> {
-  static constexpr std::string_view kName = "OnStart";
-};
-template <>
-struct RaceEvent<LumLevelEvents::OnSuccess> {
-  static constexpr std::string_view kName = "OnSuccess";
-};
-template <>
-struct RaceEvent<LumLevelEvents::OnFail> {
-  static constexpr std::string_view kName = "OnFail";
-};
-template <>
-struct RaceEvent<LumLevelEvents::OnEnd> {
-  static constexpr std::string_view kName = "OnEnd";
-};
-template <>
-struct RaceEvent<EventManager::OnPlayerReachedEnd> {
-  static constexpr std::string_view kName = "OnPlayerReachedEnd";
-};
-template <>
-struct RaceEvent<EventManager::OnPlayerWin> {
-  static constexpr std::string_view kName = "OnPlayerWin";
-};
-template <>
-struct RaceEvent<EventManager::OnLevelEndEvent> {
-  static constexpr std::string_view kName = "OnLevelEndEvent";
-};
-template <>
-struct RaceEvent<EventManager::OnDestructibleDestroyed> {
-  static constexpr std::string_view kName = "OnDestructibleDestroyed";
-  static const lb::Ref<Destructible>& Subject(const EventManager::OnDestructibleDestroyed& event) { return event.Obj; }
-};
-template <>
-struct RaceEvent<EventManager::OnCharacterDestroyed> {
-  static constexpr std::string_view kName = "OnCharacterDestroyed";
-  static const lb::Ref<DestructibleCharacter>& Subject(const EventManager::OnCharacterDestroyed& event) {
-    return event.character;
-  }
-};
-template <>
-struct RaceEvent<EventManager::OnPassDestroyed> {
-  static constexpr std::string_view kName = "OnPassDestroyed";
-  static const lb::Ref<Pass>& Subject(const EventManager::OnPassDestroyed& event) { return event.pass; }
-};
-template <>
-struct RaceEvent<EventManager::OnBotReachedEnd> {
-  static constexpr std::string_view kName = "OnBotReachedEnd";
-  static const lb::Ref<BotInput>& Subject(const EventManager::OnBotReachedEnd& event) { return event.bot; }
-};
-template <>
-struct RaceEvent<EventManager::OnBotWin> {
-  static constexpr std::string_view kName = "OnBotWin";
-  static const lb::Ref<BotInput>& Subject(const EventManager::OnBotWin& event) { return event.bot; }
-};
+struct RaceEvent<EventManager::OnBotWin>
+    : RaceEventAbout<"OnBotWin", EventManager::OnBotWin, BotInput, &EventManager::OnBotWin::bot> {};
 
 }  // namespace lb::game
