@@ -14,7 +14,7 @@ namespace lb::fuzz {
 void FreshEngine() {
   World::Reset();
   MessageBroker::Reset();
-  KelSingletons::ResetAllForTests();
+  game::KelSingletons::ResetAllForTests();
 }
 
 void Trap(std::string_view what) {

@@ -45,10 +45,10 @@ void WriteContent(const std::filesystem::path& root, std::string_view text) {
   if (!out) lb::fuzz::Trap("cannot write the build file in " + root.string());
 }
 
-void CheckCatalogue(const LumLevelLoadService& service) {
+void CheckCatalogue(const lb::game::LumLevelLoadService& service) {
   lb::SceneManager& scenes = lb::SceneManager::Current();
   int previous = -1;
-  for (const LumLevelScene& entry : service.LevelScenes()) {
+  for (const lb::game::LumLevelScene& entry : service.LevelScenes()) {
     lb::fuzz::Expect(entry.BuildIndex() > previous && entry.BuildIndex() < scenes.sceneCountInBuildSettings(),
                      "catalogue entries out of build order: " + entry.Path());
     previous = entry.BuildIndex();
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // As the start scene's level flow object does: start, then let the level load be tried.
   lb::GameObject& flow = lb::World::Current().CreateGameObject("LevelFlow");
-  lb::Ref<LumLevelLoadService> service = &flow.AddComponent<LumLevelLoadService>();
-  flow.AddComponent<LumLevelEndEventsListener>();
+  lb::Ref<lb::game::LumLevelLoadService> service = &flow.AddComponent<lb::game::LumLevelLoadService>();
+  flow.AddComponent<lb::game::LumLevelEndEventsListener>();
   for (int frame = 0; frame < 3; ++frame) lb::World::Current().Step(1.0 / 60.0);
   lb::fuzz::Expect(static_cast<bool>(service), "the level flow object did not survive the level load");
   CheckCatalogue(*service);

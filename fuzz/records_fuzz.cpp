@@ -36,37 +36,37 @@ struct EveryType {
   }
 
   static constexpr auto Fields() {
-    return KelRecordFields(KelField("Count", &EveryType::Count), KelField("Ratio", &EveryType::Ratio),
-                           KelField("Flag", &EveryType::Flag), KelField("Name", &EveryType::Name),
-                           KelField("Nick", &EveryType::Nick));
+    return KelRecordFields(lb::game::KelField("Count", &EveryType::Count),
+                           lb::game::KelField("Ratio", &EveryType::Ratio), lb::game::KelField("Flag", &EveryType::Flag),
+                           lb::game::KelField("Name", &EveryType::Name), lb::game::KelField("Nick", &EveryType::Nick));
   }
 };
 
-template <KelRecord T>
+template <lb::game::KelRecord T>
 void RoundTrip(std::string_view text) {
-  auto first = KelRecordJson::Read<T>(text);
-  if (first.outcome == KelRecordJson::Outcome::Invalid)
+  auto first = lb::game::KelRecordJson::Read<T>(text);
+  if (first.outcome == lb::game::KelRecordJson::Outcome::Invalid)
     lb::fuzz::Expect(!first.error.empty(), "an invalid record gave no reason");
-  if (first.outcome != KelRecordJson::Outcome::Record) return;
-  const std::string written = KelRecordJson::Write(first.record);
-  auto second = KelRecordJson::Read<T>(written);
-  lb::fuzz::Expect(second.outcome == KelRecordJson::Outcome::Record,
+  if (first.outcome != lb::game::KelRecordJson::Outcome::Record) return;
+  const std::string written = lb::game::KelRecordJson::Write(first.record);
+  auto second = lb::game::KelRecordJson::Read<T>(written);
+  lb::fuzz::Expect(second.outcome == lb::game::KelRecordJson::Outcome::Record,
                    "the written record does not read back (" + second.error + "): " + written);
   lb::fuzz::Expect(second.record == first.record, "the written record reads as another record: " + written);
-  lb::fuzz::Expect(KelRecordJson::Write(second.record) == written,
+  lb::fuzz::Expect(lb::game::KelRecordJson::Write(second.record) == written,
                    "writing the read-back record changed the bytes: " + written);
 }
 
 // What a service holds once loaded must be what the preferences now store.
 template <class Service, class Entity>
-void LoadThroughService(std::string_view text, LumPrefKeys key, Entity& (Service::*held)()) {
+void LoadThroughService(std::string_view text, lb::game::LumPrefKeys key, Entity& (Service::*held)()) {
   lb::fuzz::FreshEngine();
-  KelPrefs::SetString(key, text);
+  lb::game::KelPrefs::SetString(key, text);
   Service& service = *Service::Instance();
   service.Construct();
-  const std::string stored = KelPrefs::GetString(key);
-  auto reread = KelRecordJson::Read<Entity>(stored);
-  lb::fuzz::Expect(reread.outcome == KelRecordJson::Outcome::Record,
+  const std::string stored = lb::game::KelPrefs::GetString(key);
+  auto reread = lb::game::KelRecordJson::Read<Entity>(stored);
+  lb::fuzz::Expect(reread.outcome == lb::game::KelRecordJson::Outcome::Record,
                    "the service left a stored record that does not read: " + stored);
   lb::fuzz::Expect(reread.record == (service.*held)(), "the service holds another record than it stores: " + stored);
 }
@@ -75,11 +75,13 @@ void LoadThroughService(std::string_view text, LumPrefKeys key, Entity& (Service
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = lb::fuzz::AsText(data, size);
-  RoundTrip<LumLevelInfoEntity>(text);
-  RoundTrip<LumUserInfoEntity>(text);
+  RoundTrip<lb::game::LumLevelInfoEntity>(text);
+  RoundTrip<lb::game::LumUserInfoEntity>(text);
   RoundTrip<EveryType>(text);
-  LoadThroughService<LumLevelInfoService>(text, LumPrefKeys::LevelInfo, &LumLevelInfoService::LevelInfo);
-  LoadThroughService<LumUserInfoService>(text, LumPrefKeys::UserInfo, &LumUserInfoService::UserInfo);
+  LoadThroughService<lb::game::LumLevelInfoService>(text, lb::game::LumPrefKeys::LevelInfo,
+                                                    &lb::game::LumLevelInfoService::LevelInfo);
+  LoadThroughService<lb::game::LumUserInfoService>(text, lb::game::LumPrefKeys::UserInfo,
+                                                   &lb::game::LumUserInfoService::UserInfo);
   lb::fuzz::FreshEngine();
   return 0;
 }

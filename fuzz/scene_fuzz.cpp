@@ -24,7 +24,7 @@ namespace {
 
 void StartGame() {
   lb::fuzz::FreshEngine();
-  RegisterGameComponents(lb::ComponentRegistry::Current());
+  lb::game::RegisterGameComponents(lb::ComponentRegistry::Current());
   lb::Resources::Current().SetContentRoot(LB_FUZZ_ASSETS);
 }
 
